@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+struct MainState;
+class Platform;
+
+// Draws a whole number from 0 to n - 1 into state.rVal. Every draw first
+// folds the time of day into the generator, so draws made within one clock
+// reading still differ.
+void drawRandom(MainState &state, Platform &platform, qint16 n);
+
+// The generator itself, apart from the clock.
+class RandomGenerator {
+public:
+    // Folds the clock reading into the state without discarding the state.
+    void reseed(double secondsSinceMidnight);
+    // A value uniformly distributed in [0, 1).
+    double nextUnit();
+
+private:
+    quint64 m_state = 0x853c49e6748fea9bULL;
+};

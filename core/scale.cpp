@@ -1,0 +1,99 @@
+#include "scale.h"
+
+#include "main_state.h"
+
+namespace scale {
+
+const std::array<QString, 12> kNoteNames = {
+    QStringLiteral("C"),     QStringLiteral("C#/Db"), QStringLiteral("D"),
+    QStringLiteral("D#/Eb"), QStringLiteral("E"),     QStringLiteral("F"),
+    QStringLiteral("F#/Gb"), QStringLiteral("G"),     QStringLiteral("G#/Ab"),
+    QStringLiteral("A"),     QStringLiteral("A#/Bb"), QStringLiteral("B"),
+};
+
+const QStringList kModeNames = {
+    QStringLiteral("Major"),      QStringLiteral("Dorian"), QStringLiteral("Phygian"),
+    QStringLiteral("Lydian"),     QStringLiteral("Mixolydian"), QStringLiteral("Minor"),
+    QStringLiteral("Locrian"),
+};
+
+const std::array<std::array<qint16, 7>, 7> kModeSteps = {{
+    {2, 2, 1, 2, 2, 2, 1},  // Major
+    {2, 1, 2, 2, 2, 1, 2},  // Dorian
+    {1, 2, 2, 2, 1, 2, 2},  // Phygian
+    {2, 2, 2, 1, 2, 2, 1},  // Lydian
+    {2, 2, 1, 2, 2, 1, 2},  // Mixolydian
+    {2, 1, 2, 2, 1, 2, 2},  // Minor
+    {1, 2, 2, 1, 2, 2, 2},  // Locrian
+}};
+
+}  // namespace scale
+
+void fillNoteNames(MainState &state)
+{
+    state.noteNames = scale::kNoteNames;
+}
+
+void modeSelection(MainState &state)
+{
+    // With nothing selected there is no mode to show.
+    if (!state.cmbMode.hasSelection())
+        return;
+    state.lblModeVal = state.cmbMode.selectedText();
+    setModeSteps(state);
+    state.cmbKey.enabled = true;
+}
+
+void keySelection(MainState &state)
+{
+    if (!state.cmbKey.hasSelection())
+        return;
+    const QString key = state.cmbKey.selectedText();
+    state.lblKeyVal = key;
+    state.lblKeyHead = key;
+    state.lblnote[0] = key;
+    buildScale(state);
+    enableDegrees(state);
+}
+
+void setModeSteps(MainState &state)
+{
+    const int m = state.cmbMode.selected;
+    if (m >= 0 && m < int(scale::kModeSteps.size()))
+        state.modeSteps = scale::kModeSteps[m];
+}
+
+void translator(const MainState &state, qint16 &pitch)
+{
+    const int k = state.cmbKey.selected;
+    if (k >= 0 && k <= 11)
+        pitch = qint16(k + 1);
+}
+
+void buildScale(MainState &state)
+{
+    qint16 p = 0;
+    translator(state, p);
+    state.degreeIndex = 0;
+    for (int i = 0; i < 7; ++i) {
+        ++state.degreeIndex;
+        p += state.modeSteps[i];
+        if (p > 12)
+            p -= 12;
+        // Guards the table read for the one case the window never allows:
+        // no key selected, so p never left 0.
+        printnote(state, p >= 1 && p <= 12 ? state.noteNames[p - 1] : QString());
+    }
+}
+
+void printnote(MainState &state, const QString &name)
+{
+    if (state.degreeIndex >= 1 && state.degreeIndex <= 7)
+        state.lblnote[state.degreeIndex] = name;
+}
+
+void enableDegrees(MainState &state)
+{
+    for (Control *command : state.degreeCommands())
+        command->enabled = true;
+}

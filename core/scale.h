@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct MainState;
+
+// Turns the chosen mode and key into the names of the eight scale degrees.
+namespace scale {
+
+// The twelve chromatic names; a note's pitch number is its position + 1.
+extern const std::array<QString, 12> kNoteNames;
+// The mode list's entries, in list order (the list position is the mode index).
+extern const QStringList kModeNames;
+// Semitone steps from each degree to the next, root to octave, per mode.
+extern const std::array<std::array<qint16, 7>, 7> kModeSteps;
+
+}  // namespace scale
+
+// Fills noteNames with the twelve chromatic names.
+void fillNoteNames(MainState &state);
+
+// Runs when an entry of cmbMode becomes selected.
+void modeSelection(MainState &state);
+// Runs when an entry of cmbKey becomes selected.
+void keySelection(MainState &state);
+
+void setModeSteps(MainState &state);
+// Sets pitch to the selected key's pitch number, or leaves it unchanged.
+void translator(const MainState &state, qint16 &pitch);
+void buildScale(MainState &state);
+void printnote(MainState &state, const QString &name);
+void enableDegrees(MainState &state);

@@ -1,0 +1,244 @@
+#include "fake_platform.h"
+#include "main_state.h"
+#include "note_entry.h"
+#include "scale.h"
+
+#include <QTest>
+
+namespace {
+
+const QString H = QStringLiteral("Note\tDuration");
+
+// C Major chosen, as the settings panel would leave it.
+MainState cMajor()
+{
+    MainState state;
+    fillNoteNames(state);
+    state.cmbMode.entries = scale::kModeNames;
+    state.cmbMode.selected = 0;
+    modeSelection(state);
+    for (const QString &name : scale::kNoteNames)
+        state.cmbKey.entries.append(name);
+    state.cmbKey.selected = 0;
+    keySelection(state);
+    return state;
+}
+
+}  // namespace
+
+class TestNoteEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listingAfterStartupAndReset_data();
+    void listingAfterStartupAndReset();
+    void entryWithNoKeyChosen();
+    void workedExample();
+    void durationChoice_data();
+    void durationChoice();
+    void manualWithNoButtonSelected();
+    void manualKeepsSelectionAcrossChoices();
+    void randomDurationCoversAllThree();
+    void globalDisplayEnablesOptionsOnlyForManual_data();
+    void globalDisplayEnablesOptionsOnlyForManual();
+    void displayOptionClearsTheOthers();
+    void repeatedCommandsOverwriteOneSlot();
+    void typedTextIsKept();
+};
+
+void TestNoteEntry::listingAfterStartupAndReset_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("start-up: an empty line above the first entry")
+        << false << H + "\r\n\r\nC\t1\r\n^C\t4";
+    QTest::newRow("after a reset: directly under the header") << true << H + "\r\nC\t1\r\n^C\t4";
+}
+
+void TestNoteEntry::listingAfterStartupAndReset()
+{
+    QFETCH(bool, reset);
+    QFETCH(QString, expected);
+    FakePlatform platform;
+    MainState state = cMajor();
+    QCOMPARE(state.Text1.text(), H + "\r\n");
+    if (reset)
+        state.Text1.reset();
+    degreeCommand(state, platform, Degree::Root);
+    globalDisplayCommand(state, DurationChoice::Whole);
+    degreeCommand(state, platform, Degree::Octave);
+    QCOMPARE(state.Text1.text(), expected);
+}
+
+void TestNoteEntry::entryWithNoKeyChosen()
+{
+    FakePlatform platform;
+    MainState state;
+    state.Text1.reset();
+    degreeCommand(state, platform, Degree::Fifth);
+    degreeCommand(state, platform, Degree::Octave);
+    QCOMPARE(state.Text1.text(), H + "\r\n\t1\r\n^\t1");
+    QCOMPARE(state.slotEntries[0], QStringLiteral("\r\n^\t1"));
+}
+
+void TestNoteEntry::workedExample()
+{
+    FakePlatform platform;
+    MainState state = cMajor();
+    state.Text1.reset();
+    degreeCommand(state, platform, Degree::Root);
+    degreeCommand(state, platform, Degree::Third);
+    degreeCommand(state, platform, Degree::Octave);
+    QCOMPARE(state.Text1.text(), H + "\r\nC\t1\r\nE\t1\r\n^C\t1");
+    QCOMPARE(state.slotEntries[0], QStringLiteral("\r\n^C\t1"));
+    QCOMPARE(state.slotDurs[0], qint16(1));
+    QCOMPARE(state.npVal, qint16(0));
+}
+
+void TestNoteEntry::durationChoice_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("option");  // Display Options button selected, -1 for none
+    QTest::addColumn<QString>("digits");
+    QTest::newRow("Quarter Notes") << int(DurationChoice::Quarter) << -1 << "1";
+    QTest::newRow("Half Notes") << int(DurationChoice::Half) << -1 << "2";
+    QTest::newRow("Whole Notes") << int(DurationChoice::Whole) << -1 << "4";
+    QTest::newRow("Manual, quarter") << int(DurationChoice::Manual) << int(DisplayOption::Quarter) << "1";
+    QTest::newRow("Manual, half") << int(DurationChoice::Manual) << int(DisplayOption::Half) << "2";
+    QTest::newRow("Manual, whole") << int(DurationChoice::Manual) << int(DisplayOption::Whole) << "4";
+    QTest::newRow("Half Notes ignores a selected button")
+        << int(DurationChoice::Half) << int(DisplayOption::Whole) << "2";
+}
+
+void TestNoteEntry::durationChoice()
+{
+    QFETCH(int, choice);
+    QFETCH(int, option);
+    QFETCH(QString, digits);
+    FakePlatform platform;
+    MainState state = cMajor();
+    globalDisplayCommand(state, DurationChoice(choice));
+    if (option >= 0)
+        displayOptionSelected(state, DisplayOption(option));
+    degreeCommand(state, platform, Degree::Second);
+    QVERIFY(state.Text1.text().endsWith("\r\nD\t" + digits));
+    QCOMPARE(QString::number(state.dur), digits);
+    QCOMPARE(state.slotDurs[0], state.dur);
+}
+
+void TestNoteEntry::manualWithNoButtonSelected()
+{
+    FakePlatform platform;
+    MainState state = cMajor();
+    globalDisplayCommand(state, DurationChoice::Manual);
+    degreeCommand(state, platform, Degree::Root);
+    QVERIFY(state.Text1.text().endsWith("\r\nC\t0"));
+    QCOMPARE(state.slotDurs[0], qint16(0));
+
+    globalDisplayCommand(state, DurationChoice::Whole);
+    degreeCommand(state, platform, Degree::Root);
+    globalDisplayCommand(state, DurationChoice::Manual);
+    degreeCommand(state, platform, Degree::Fourth);
+    QVERIFY(state.Text1.text().endsWith("\r\nC\t4\r\nF\t4"));
+}
+
+void TestNoteEntry::manualKeepsSelectionAcrossChoices()
+{
+    FakePlatform platform;
+    MainState state = cMajor();
+    globalDisplayCommand(state, DurationChoice::Manual);
+    displayOptionSelected(state, DisplayOption::Half);
+    globalDisplayCommand(state, DurationChoice::Whole);
+    QVERIFY(!state.optHalfNo.enabled);
+    QVERIFY(state.optHalfNo.selected);
+    globalDisplayCommand(state, DurationChoice::Manual);
+    degreeCommand(state, platform, Degree::Root);
+    QCOMPARE(state.dur, qint16(2));
+}
+
+void TestNoteEntry::randomDurationCoversAllThree()
+{
+    FakePlatform platform;
+    MainState state = cMajor();
+    globalDisplayCommand(state, DurationChoice::Random);
+    QMap<qint16, int> counts;
+    const int notes = 3000;
+    for (int i = 0; i < notes; ++i) {
+        degreeCommand(state, platform, Degree::Root);
+        ++counts[state.dur];
+    }
+    QCOMPARE(counts.keys(), (QList<qint16>{1, 2, 4}));
+    for (int count : counts)
+        QVERIFY2(count > 850 && count < 1150, qPrintable(QString::number(count)));
+}
+
+void TestNoteEntry::globalDisplayEnablesOptionsOnlyForManual_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::newRow("Quarter Notes") << int(DurationChoice::Quarter);
+    QTest::newRow("Half Notes") << int(DurationChoice::Half);
+    QTest::newRow("Whole Notes") << int(DurationChoice::Whole);
+    QTest::newRow("Random") << int(DurationChoice::Random);
+    QTest::newRow("Manual") << int(DurationChoice::Manual);
+}
+
+void TestNoteEntry::globalDisplayEnablesOptionsOnlyForManual()
+{
+    QFETCH(int, choice);
+    MainState state;
+    state.dur = 2;
+    displayOptionSelected(state, DisplayOption::Whole);
+    globalDisplayCommand(state, DurationChoice(choice));
+
+    const std::array<const MenuItem *, 5> items = {&state.mnuQurtNo, &state.mnuHalfNo,
+                                                   &state.mnuWholeNo, &state.mnuRanPic,
+                                                   &state.mnuManual};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(items[i]->checked, i == choice);
+    const bool manual = choice == int(DurationChoice::Manual);
+    QCOMPARE(state.optQurtNo.enabled, manual);
+    QCOMPARE(state.optHalfNo.enabled, manual);
+    QCOMPARE(state.optWholeNo.enabled, manual);
+    QCOMPARE(state.dur, qint16(2));
+    QVERIFY(state.optWholeNo.selected);
+}
+
+void TestNoteEntry::displayOptionClearsTheOthers()
+{
+    MainState state;
+    displayOptionSelected(state, DisplayOption::Quarter);
+    displayOptionSelected(state, DisplayOption::Whole);
+    QVERIFY(!state.optQurtNo.selected);
+    QVERIFY(!state.optHalfNo.selected);
+    QVERIFY(state.optWholeNo.selected);
+    QCOMPARE(state.dur, qint16(0));
+}
+
+void TestNoteEntry::repeatedCommandsOverwriteOneSlot()
+{
+    FakePlatform platform;
+    MainState state = cMajor();
+    state.Text1.reset();
+    state.npVal = 5;
+    for (int i = 0; i < 5; ++i)
+        degreeCommand(state, platform, Degree::Root);
+    globalDisplayCommand(state, DurationChoice::Half);
+    degreeCommand(state, platform, Degree::Seventh);
+    QCOMPARE(state.Text1.text().count("\r\n"), 6);
+    QCOMPARE(state.slotEntries[5], QStringLiteral("\r\nB\t2"));
+    QCOMPARE(state.slotDurs[5], qint16(2));
+    QVERIFY(state.slotEntries[4].isEmpty());
+    QCOMPARE(state.npVal, qint16(5));
+}
+
+void TestNoteEntry::typedTextIsKept()
+{
+    FakePlatform platform;
+    MainState state = cMajor();
+    state.Text1.setText(H + "\r\nmy own line");
+    degreeCommand(state, platform, Degree::Sixth);
+    QCOMPARE(state.Text1.text(), H + "\r\nmy own line\r\nA\t1");
+}
+
+QTEST_APPLESS_MAIN(TestNoteEntry)
+#include "test_note_entry.moc"

@@ -1,0 +1,82 @@
+#include "fake_platform.h"
+#include "main_state.h"
+#include "random.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+class TestRandom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsAreUniform_data();
+    void drawsAreUniform();
+    void frozenClockStillVaries();
+    void sameReadingContinuesTheSequence();
+};
+
+void TestRandom::drawsAreUniform_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("clockStep");
+    for (int n : {1, 3, 7, 9, 12, 16}) {
+        QTest::addRow("n=%d, moving clock", n) << n << 0.001;
+        QTest::addRow("n=%d, frozen clock", n) << n << 0.0;
+    }
+}
+
+// Every value 0 .. n-1 comes up about 1/n of the time and n never. The bound
+// is five standard deviations: a fair generator passes, a biased or stuck one
+// (or an off-by-one in the scaling) does not.
+void TestRandom::drawsAreUniform()
+{
+    QFETCH(int, n);
+    QFETCH(double, clockStep);
+    FakePlatform platform;
+    platform.clockStep = clockStep;
+    MainState state;
+
+    const int draws = 20000 * n;
+    std::vector<int> counts(n, 0);
+    for (int i = 0; i < draws; ++i) {
+        drawRandom(state, platform, qint16(n));
+        QVERIFY2(state.rVal >= 0 && state.rVal < n, qPrintable(QString::number(state.rVal)));
+        ++counts[state.rVal];
+    }
+    const double p = 1.0 / n;
+    const double expected = draws * p;
+    const double bound = 5 * std::sqrt(draws * p * (1 - p)) + 1;
+    for (int value = 0; value < n; ++value)
+        QVERIFY2(std::abs(counts[value] - expected) <= bound,
+                 qPrintable(QStringLiteral("value %1 came %2 times, expected %3")
+                                .arg(value).arg(counts[value]).arg(expected)));
+}
+
+void TestRandom::frozenClockStillVaries()
+{
+    FakePlatform platform;  // the clock never moves
+    MainState state;
+    QSet<qint16> seen;
+    for (int i = 0; i < 200; ++i) {
+        drawRandom(state, platform, 9);
+        seen.insert(state.rVal);
+    }
+    QCOMPARE(seen.size(), 9);
+}
+
+void TestRandom::sameReadingContinuesTheSequence()
+{
+    RandomGenerator generator;
+    generator.reseed(100.25);
+    const double first = generator.nextUnit();
+    generator.reseed(100.25);
+    const double second = generator.nextUnit();
+    QVERIFY(first != second);
+    QVERIFY(first >= 0.0 && first < 1.0);
+    QVERIFY(second >= 0.0 && second < 1.0);
+}
+
+QTEST_APPLESS_MAIN(TestRandom)
+#include "test_random.moc"

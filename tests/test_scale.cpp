@@ -1,0 +1,167 @@
+#include "main_state.h"
+#include "scale.h"
+
+#include <QTest>
+
+namespace {
+
+// A state with the note-name table filled and the lists holding their
+// entries, as start-up leaves them.
+MainState freshState()
+{
+    MainState state;
+    fillNoteNames(state);
+    state.cmbMode.entries = scale::kModeNames;
+    for (const QString &name : scale::kNoteNames)
+        state.cmbKey.entries.append(name);
+    return state;
+}
+
+void choose(MainState &state, int mode, int key)
+{
+    state.cmbMode.selected = mode;
+    modeSelection(state);
+    state.cmbKey.selected = key;
+    keySelection(state);
+}
+
+QStringList degreeNames(const MainState &state)
+{
+    return QStringList(state.lblnote.begin(), state.lblnote.end());
+}
+
+}  // namespace
+
+class TestScale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedScales_data();
+    void workedScales();
+    void everyKeyWithEveryMode();
+    void modeSelectionEnablesKeyListOnly();
+    void newModeKeepsNamesUntilKeyChosenAgain();
+    void keyWithStartupStepsNamesEveryDegreeAfterKey();
+    void nothingSelectedChangesNothing();
+};
+
+void TestScale::workedScales_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("D Dorian") << "Dorian" << "D"
+                              << QStringList{"D", "E", "F", "G", "A", "B", "C", "D"};
+    QTest::newRow("A Major") << "Major" << "A"
+                             << QStringList{"A", "B", "C#/Db", "D", "E", "F#/Gb", "G#/Ab", "A"};
+    QTest::newRow("B Locrian") << "Locrian" << "B"
+                               << QStringList{"B", "C", "D", "E", "F", "G", "A", "B"};
+    QTest::newRow("C Phygian") << "Phygian" << "C"
+                               << QStringList{"C", "C#/Db", "D#/Eb", "F", "G", "G#/Ab", "A#/Bb", "C"};
+    QTest::newRow("B Major") << "Major" << "B"
+                             << QStringList{"B", "C#/Db", "D#/Eb", "E", "F#/Gb", "G#/Ab", "A#/Bb", "B"};
+}
+
+void TestScale::workedScales()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, key);
+    QFETCH(QStringList, names);
+    MainState state = freshState();
+    const int keyPosition = int(std::find(scale::kNoteNames.begin(), scale::kNoteNames.end(), key)
+                                - scale::kNoteNames.begin());
+    choose(state, int(scale::kModeNames.indexOf(mode)), keyPosition);
+
+    QCOMPARE(degreeNames(state), names);
+    QCOMPARE(state.lblModeVal, mode);
+    QCOMPARE(state.lblKeyVal, key);
+    QCOMPARE(state.lblKeyHead, key);
+    QCOMPARE(state.degreeIndex, qint16(7));
+    for (const Control *command : state.degreeCommands())
+        QVERIFY(command->enabled);
+}
+
+void TestScale::everyKeyWithEveryMode()
+{
+    const QStringList table(scale::kNoteNames.begin(), scale::kNoteNames.end());
+    for (int mode = 0; mode < 7; ++mode) {
+        for (int key = 0; key < 12; ++key) {
+            MainState state = freshState();
+            choose(state, mode, key);
+            const QStringList names = degreeNames(state);
+            const QByteArray where = (scale::kModeNames[mode] + QLatin1Char(' ') + table[key]).toUtf8();
+            QVERIFY2(state.lblnote[0] == table[key], where.constData());
+            QVERIFY2(state.lblnote[7] == state.lblnote[0], where.constData());
+            // Seven distinct letters: each name is a table entry, the scale
+            // climbs by the mode's steps.
+            int pitch = key;
+            for (int degree = 1; degree < 8; ++degree) {
+                pitch = (pitch + scale::kModeSteps[mode][degree - 1]) % 12;
+                QVERIFY2(table.contains(names[degree]), where.constData());
+                QVERIFY2(names[degree] == table[pitch], where.constData());
+            }
+        }
+    }
+}
+
+void TestScale::modeSelectionEnablesKeyListOnly()
+{
+    MainState state = freshState();
+    state.cmbKey.enabled = false;
+    for (Control *command : state.degreeCommands())
+        command->enabled = false;
+
+    state.cmbMode.selected = 6;
+    modeSelection(state);
+    QCOMPARE(state.lblModeVal, QStringLiteral("Locrian"));
+    QCOMPARE(state.modeSteps, scale::kModeSteps[6]);
+    QVERIFY(state.cmbKey.enabled);
+    for (const Control *command : state.degreeCommands())
+        QVERIFY(!command->enabled);
+    QVERIFY(state.lblnote[1].isEmpty());
+}
+
+void TestScale::newModeKeepsNamesUntilKeyChosenAgain()
+{
+    MainState state = freshState();
+    choose(state, 0, 0);  // C Major
+    const QStringList major = degreeNames(state);
+    state.cmbMode.selected = 5;  // Minor
+    modeSelection(state);
+    QCOMPARE(degreeNames(state), major);
+    keySelection(state);
+    QCOMPARE(degreeNames(state),
+             (QStringList{"C", "D", "D#/Eb", "F", "G", "G#/Ab", "A#/Bb", "C"}));
+}
+
+void TestScale::keyWithStartupStepsNamesEveryDegreeAfterKey()
+{
+    MainState state = freshState();
+    state.cmbKey.selected = 4;  // E, while the mode steps are still all zero
+    keySelection(state);
+    QCOMPARE(degreeNames(state), QStringList(8, QStringLiteral("E")));
+}
+
+void TestScale::nothingSelectedChangesNothing()
+{
+    MainState state = freshState();
+    choose(state, 1, 2);  // D Dorian
+    const QStringList before = degreeNames(state);
+    state.cmbMode.selected = -1;
+    modeSelection(state);
+    state.cmbKey.selected = -1;
+    keySelection(state);
+    QCOMPARE(state.lblModeVal, QStringLiteral("Dorian"));
+    QCOMPARE(state.modeSteps, scale::kModeSteps[1]);
+    QCOMPARE(degreeNames(state), before);
+
+    qint16 pitch = 42;
+    translator(state, pitch);
+    QCOMPARE(pitch, qint16(42));
+    state.cmbMode.selected = 7;
+    setModeSteps(state);
+    QCOMPARE(state.modeSteps, scale::kModeSteps[1]);
+}
+
+QTEST_APPLESS_MAIN(TestScale)
+#include "test_scale.moc"

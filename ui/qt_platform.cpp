@@ -1,0 +1,137 @@
+#include "qt_platform.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTime>
+
+namespace {
+
+// "Description | pattern" becomes Qt's "Description (pattern)".
+QString qtFilter(const QString &filter)
+{
+    const int bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return filter;
+    return filter.left(bar).trimmed() + QStringLiteral(" (") + filter.mid(bar + 1).trimmed()
+        + QLatin1Char(')');
+}
+
+QString qtSuffix(const QString &defaultExt)
+{
+    QString suffix = defaultExt;
+    suffix.remove(QLatin1Char('*'));
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return suffix;
+}
+
+std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settings,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                        : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qtFilter(settings.filter));
+    dialog.setDefaultSuffix(qtSuffix(settings.defaultExt));
+    const QFileInfo remembered(settings.fileName);
+    if (remembered.isAbsolute())
+        dialog.setDirectory(remembered.absolutePath());
+    if (!remembered.fileName().contains(QLatin1Char('*')))
+        dialog.selectFile(remembered.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    settings.fileName = dialog.selectedFiles().constFirst();
+    return settings.fileName;
+}
+
+// Prints lines top to bottom in the printer's default font at the asked
+// size, starting a new page when the current one is full.
+class QtPrinter : public Printer {
+public:
+    explicit QtPrinter(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
+
+    bool setFontPointSize(int points) override
+    {
+        if (!ensurePainter())
+            return false;
+        QFont font = m_painter.font();
+        font.setPointSize(points);
+        m_painter.setFont(font);
+        return true;
+    }
+
+    bool printLine(const QString &line) override
+    {
+        if (!ensurePainter())
+            return false;
+        const int lineHeight = m_painter.fontMetrics().lineSpacing();
+        const int pageHeight = m_painter.viewport().height();
+        if (m_y > 0 && m_y + lineHeight > pageHeight) {
+            if (!m_printer->newPage())
+                return false;
+            m_y = 0;
+        }
+        m_painter.drawText(QRect(0, m_y, m_painter.viewport().width(), lineHeight),
+                           Qt::AlignLeft | Qt::TextExpandTabs | Qt::TextSingleLine, line);
+        m_y += lineHeight;
+        return true;
+    }
+
+    bool endDocument() override
+    {
+        if (!ensurePainter())
+            return false;
+        return m_painter.end();
+    }
+
+private:
+    bool ensurePainter()
+    {
+        if (m_painter.isActive())
+            return true;
+        if (m_started)
+            return false;  // the document has already ended or failed
+        m_started = true;
+        return m_painter.begin(m_printer.get());
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    bool m_started = false;
+    int m_y = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer)
+{
+    return std::make_unique<QtPrinter>(std::move(printer));
+}
+
+double QtPlatform::secondsSinceMidnight()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+std::optional<QString> QtPlatform::saveFileName(FileDialogSettings &dialog)
+{
+    return runFileDialog(m_parent, dialog, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtPlatform::openFileName(FileDialogSettings &dialog)
+{
+    return runFileDialog(m_parent, dialog, QFileDialog::AcceptOpen);
+}
+
+std::unique_ptr<Printer> QtPlatform::choosePrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return makeQtPrinter(std::move(printer));
+}

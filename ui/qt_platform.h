@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform.h"
+
+class QPrinter;
+class QWidget;
+
+// Prints on a configured QPrinter (a real printer or a PDF file).
+std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer);
+
+// The platform layer on Qt: the system clock, QFileDialog, QPrintDialog and
+// QPrinter.
+class QtPlatform : public Platform {
+public:
+    // Dialogs are shown over parent, which may be null.
+    explicit QtPlatform(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    void setParentWidget(QWidget *parent) { m_parent = parent; }
+
+    double secondsSinceMidnight() override;
+    std::optional<QString> saveFileName(FileDialogSettings &dialog) override;
+    std::optional<QString> openFileName(FileDialogSettings &dialog) override;
+    std::unique_ptr<Printer> choosePrinter() override;
+
+private:
+    QWidget *m_parent;
+};
