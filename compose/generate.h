@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+struct MainState;
+class Platform;
+
+// The loop length N shown in lblTopNum, when it is a whole number from 1 to
+// 16 written in decimal; nothing otherwise.
+std::optional<int> loopLength(const QString &text);
+
+// The Generate command: checks the loop length, then runs the generator of
+// the style that carries the check mark. Does nothing for a bad loop length.
+void generate(MainState &state, Platform &platform);
+
+// A Normal melody of N notes: N - 1 drawn among the eight degrees and a
+// rest, then a closing root, third or fifth. Listed and kept in the slots.
+void generateNormal(MainState &state, Platform &platform);

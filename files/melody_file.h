@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+struct MainState;
+class Platform;
+
+// The melody record of the current display fields and listing, as bytes.
+QByteArray melodyRecord(const MainState &state);
+
+// Writes the melody record into the current melody file. Returns false when
+// there is no current file or the write failed; the old file then stays whole.
+bool savestuff1(MainState &state);
+
+// The File menu commands. A cancelled dialog or a failed file operation ends
+// the command quietly, with the state as the steps before it left it.
+void saveAs(MainState &state, Platform &platform);
+void save(MainState &state, Platform &platform);
+void open(MainState &state, Platform &platform);
