@@ -2,27 +2,13 @@
 #include "main_state.h"
 #include "note_entry.h"
 #include "scale.h"
+#include "scale_state.h"
 
 #include <QTest>
 
 namespace {
 
 const QString H = QStringLiteral("Note\tDuration");
-
-// C Major chosen, as the settings panel would leave it.
-MainState cMajor()
-{
-    MainState state;
-    fillNoteNames(state);
-    state.cmbMode.entries = scale::kModeNames;
-    state.cmbMode.selected = 0;
-    modeSelection(state);
-    for (const QString &name : scale::kNoteNames)
-        state.cmbKey.entries.append(name);
-    state.cmbKey.selected = 0;
-    keySelection(state);
-    return state;
-}
 
 }  // namespace
 

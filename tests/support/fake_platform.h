@@ -51,6 +51,7 @@ class FakePlatform : public Platform {
 public:
     double clock = 43200.0;      // seconds since midnight
     double clockStep = 0.0;      // added after each reading; 0 freezes the clock
+    std::deque<double> scriptedReadings;  // read first, one per reading
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<QString>> openAnswers;
     int saveDialogsShown = 0;
@@ -62,6 +63,11 @@ public:
 
     double secondsSinceMidnight() override
     {
+        if (!scriptedReadings.empty()) {
+            const double reading = scriptedReadings.front();
+            scriptedReadings.pop_front();
+            return reading;
+        }
         const double reading = clock;
         clock += clockStep;
         return reading;

@@ -1,0 +1,47 @@
+#include "reduce.h"
+
+#include "generate.h"
+#include "main_state.h"
+
+namespace {
+
+// Appends the slot at c, or the pair c, c + 1 merged into one note of
+// mergedDuration when their entries are equal.
+void mergePair(MainState &state, int &c, int n, qint16 mergedDuration)
+{
+    if (c + 1 < n && state.slotEntries[c] == state.slotEntries[c + 1]) {
+        state.Text1.append(listing::entry(state.melNotes[c + 1], mergedDuration));
+        ++c;
+    } else {
+        state.Text1.append(state.slotEntries[c]);
+    }
+}
+
+}  // namespace
+
+void reduceMelody(MainState &state)
+{
+    const std::optional<int> n = loopLength(state.lblTopNum);
+    if (!n)
+        return;
+
+    state.Text1.reset();
+    for (int c = 0; c < *n; ++c) {
+        if (state.slotDurs[c] == 1)
+            mergeQuarter(state, c, *n);
+        if (state.slotDurs[c] == 2)
+            mergeHalf(state, c, *n);
+        if (state.slotDurs[c] == 4)
+            state.Text1.append(state.slotEntries[c]);
+    }
+}
+
+void mergeQuarter(MainState &state, int &c, int n)
+{
+    mergePair(state, c, n, 2);
+}
+
+void mergeHalf(MainState &state, int &c, int n)
+{
+    mergePair(state, c, n, 4);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "main_state.h"
+#include "scale.h"
+
+// A state whose mode and key lists hold their entries and have the given
+// positions chosen, as the settings panel leaves it.
+inline MainState stateWithScale(int mode, int key)
+{
+    MainState state;
+    fillNoteNames(state);
+    state.cmbMode.entries = scale::kModeNames;
+    for (const QString &name : scale::kNoteNames)
+        state.cmbKey.entries.append(name);
+    state.cmbMode.selected = mode;
+    modeSelection(state);
+    state.cmbKey.selected = key;
+    keySelection(state);
+    return state;
+}
+
+inline MainState cMajor()
+{
+    return stateWithScale(0, 0);
+}
