@@ -1,10 +1,11 @@
 # Entry points of the Tunovo build. See README.md.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test sanitize bench fuzz install clean
 
 all: build
 
@@ -23,5 +24,16 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTUNOVO_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTUNOVO_BUILD_BENCH=ON -DTUNOVO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-bench build-fuzz
