@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace fixtures;
 
 namespace {
@@ -63,14 +65,15 @@ private slots:
     void windows1252SurvivesSaveAndOpen();
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;  // a fresh one for every test
     FakePlatform m_platform;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
 void TestMelodyFile::init()
 {
-    QVERIFY(m_dir.isValid());
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
     m_platform = FakePlatform();
 }
 
