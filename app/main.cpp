@@ -1,11 +1,14 @@
+#include "main_window.h"
+#include "qt_platform.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tunovo 4.0"));
-    window.show();
+    QtPlatform platform;
+    MainWindow window(platform, std::chrono::seconds(5));
+    platform.setParentWidget(&window);
+    window.startUp();
     return app.exec();
 }

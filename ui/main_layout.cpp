@@ -1,0 +1,200 @@
+#include "main_layout.h"
+
+#include "artwork.h"
+#include "line_widget.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+
+namespace main_layout {
+
+namespace {
+
+using K = Kind;
+
+// Narrow enough that "Note", a TAB and "Duration" share one line.
+constexpr int kTabStopPixels = 32;
+
+// clang-format off
+constexpr std::array kRows = std::to_array<Row>({
+    {"optManual",    K::OptionButton,  "main",    "Manual",              480,  120,  855,  255, true,  true},
+    {"optAutomatic", K::OptionButton,  "main",    "Automatic",          1920,  120, 1095,  255, true,  false},
+    {"manMel",       K::Frame,         "main",    "Manual Melody",       120,  480, 3735, 3735, true,  false},
+    {"nInLoop",      K::Frame,         "manMel",  "Notes in the Loop",   480,  240, 2775,  855, true,  false},
+    {"cmbTop",       K::ComboBox,      "nInLoop", "# of Notes",          240,  360, 1095,  315, true,  false},
+    {"optMLoop",     K::OptionButton,  "nInLoop", "Manual",             1560,  240,  975,  255, true,  true},
+    {"optRLoop",     K::OptionButton,  "nInLoop", "Random",             1560,  480,  975,  255, true,  false},
+    {"timSig",       K::Frame,         "manMel",  "Time Signature",      480, 1080, 2775,  855, true,  false},
+    {"cmbBottem",    K::ComboBox,      "timSig",  "Time Signature",      120,  360, 1455,  315, true,  false},
+    {"optMan",       K::OptionButton,  "timSig",  "Manual",             1680,  240,  975,  255, true,  true},
+    {"optRan",       K::OptionButton,  "timSig",  "Random",             1680,  480,  975,  255, true,  false},
+    {"mode",         K::Frame,         "manMel",  "Mode",                480, 1920, 2775,  855, true,  false},
+    {"cmbMode",      K::ComboBox,      "mode",    "Mode",                240,  360, 1095,  315, true,  false},
+    {"optMM",        K::OptionButton,  "mode",    "Manual",             1560,  240, 1095,  255, true,  true},
+    {"optMR",        K::OptionButton,  "mode",    "Random",             1560,  480,  975,  255, true,  false},
+    {"key",          K::Frame,         "manMel",  "Key",                 480, 2760, 2775,  855, true,  false},
+    {"cmbKey",       K::ComboBox,      "key",     "Key",                 240,  360,  975,  315, true,  false},
+    {"optMK",        K::OptionButton,  "key",     "Manual",             1560,  240, 1095,  255, true,  true},
+    {"optRK",        K::OptionButton,  "key",     "Random",             1560,  480, 1095,  255, true,  false},
+    {"Frame5",       K::Frame,         "main",    "Melody Storage",      120, 4320, 3735,  615, true,  false},
+    {"lblTopNum",    K::Label,         "Frame5",  "",                    240,  240,  495,  255, true,  false},
+    {"lblBottemNum", K::Label,         "Frame5",  "",                    960,  240,  495,  255, true,  false},
+    {"lblModeVal",   K::Label,         "Frame5",  "",                   1680,  240,  855,  255, true,  false},
+    {"lblKeyVal",    K::Label,         "Frame5",  "",                   2760,  240,  615,  255, true,  false},
+    {"Label1",       K::TitleLabel,    "main",    "Tunovo 4.0",          120, 5040, 3735,  375, true,  false},
+    {"Frame1",       K::Frame,         "main",    "Play Controls",       120, 5520, 3735,  735, true,  false},
+    {"Line1",        K::Line,          "Frame1",  "",                    120,  240,  960,    0, true,  false},
+    {"cmdPlay",      K::PictureButton, "Frame1",  "",                   1200,  240,  375,  375, true,  false},
+    {"Line2",        K::Line,          "Frame1",  "",                   1800,  240,    0,  360, true,  false},
+    {"Command1",     K::PictureButton, "Frame1",  "",                   2040,  240,  375,  375, true,  false},
+    {"Line3",        K::Line,          "Frame1",  "",                   2640,  240,    0,  360, true,  false},
+    {"Command5",     K::PictureButton, "Frame1",  "",                   2880,  240,  375,  375, false, false},
+    {"Frame6",       K::Frame,         "main",    "Key Notes",          3960,  120, 1695, 4575, true,  false},
+    {"lblKeyHead",   K::CentredLabel,  "Frame6",  "",                    600,  240,  615,  255, true,  false},
+    {"cmdRoot",      K::CommandButton, "Frame6",  "Root",                120,  720,  735,  255, true,  false},
+    {"lblnote0",     K::Label,         "Frame6",  "",                    960,  720,  615,  255, true,  false},
+    {"cmd2nd",       K::CommandButton, "Frame6",  "2nd",                 120, 1200,  735,  255, true,  false},
+    {"lblnote1",     K::Label,         "Frame6",  "",                    960, 1200,  615,  255, true,  false},
+    {"cmd3rd",       K::CommandButton, "Frame6",  "3rd",                 120, 1680,  735,  255, true,  false},
+    {"lblnote2",     K::Label,         "Frame6",  "",                    960, 1680,  615,  255, true,  false},
+    {"cmd4th",       K::CommandButton, "Frame6",  "4th",                 120, 2160,  735,  255, true,  false},
+    {"lblnote3",     K::Label,         "Frame6",  "",                    960, 2160,  615,  255, true,  false},
+    {"cmd5th",       K::CommandButton, "Frame6",  "5th",                 120, 2640,  735,  255, true,  false},
+    {"lblnote4",     K::Label,         "Frame6",  "",                    960, 2640,  615,  255, true,  false},
+    {"cmd6th",       K::CommandButton, "Frame6",  "6th",                 120, 3120,  735,  255, true,  false},
+    {"lblnote5",     K::Label,         "Frame6",  "",                    960, 3120,  615,  255, true,  false},
+    {"cmd7th",       K::CommandButton, "Frame6",  "7th",                 120, 3600,  735,  255, true,  false},
+    {"lblnote6",     K::Label,         "Frame6",  "",                    960, 3600,  615,  255, true,  false},
+    {"cmdOctave",    K::CommandButton, "Frame6",  "Octave",              120, 4080,  735,  255, true,  false},
+    {"lblnote7",     K::Label,         "Frame6",  "",                    960, 4080,  615,  255, true,  false},
+    {"Frame7",       K::Frame,         "main",    "Display Options",    3960, 4800, 1695, 1455, true,  false},
+    {"optQurtNo",    K::OptionButton,  "Frame7",  "Quarter Notes",       120,  360, 1455,  255, true,  false},
+    {"optHalfNo",    K::OptionButton,  "Frame7",  "Half Notes",          120,  720, 1335,  255, true,  false},
+    {"optWholeNo",   K::OptionButton,  "Frame7",  "Whole Notes",         120, 1080, 1455,  195, true,  false},
+    {"Text1",        K::TextBox,       "main",    "Note\tDuration\r\n", 5760,  240, 1695, 6075, true,  false},
+});
+// clang-format on
+
+QPixmap pictureOf(const QString &name)
+{
+    if (name == QLatin1String("cmdPlay"))
+        return artwork::playPicture();
+    if (name == QLatin1String("Command1"))
+        return artwork::pausePicture();
+    return artwork::stopPicture();
+}
+
+QLabel *makeLabel(QWidget *parent, const Row &row)
+{
+    auto *label = new QLabel(QString::fromUtf8(row.caption), parent);
+    if (row.kind == Kind::TitleLabel) {
+        label->setFont(QFont(QStringLiteral("MS Sans Serif"), 18));
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setAlignment((row.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft)
+                        | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox *makeComboBox(QWidget *parent, const Row &row)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(true);
+    // Typed text is only shown: it neither adds entries nor completes to one.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setEditText(QString::fromUtf8(row.caption));
+    combo->lineEdit()->setCursorPosition(0);
+    return combo;
+}
+
+QWidget *makeWidget(QWidget *parent, const Row &row)
+{
+    const QString caption = QString::fromUtf8(row.caption);
+    switch (row.kind) {
+    case Kind::OptionButton: {
+        auto *button = new QRadioButton(caption, parent);
+        button->setChecked(row.selected);
+        return button;
+    }
+    case Kind::Frame:
+        return new QGroupBox(caption, parent);
+    case Kind::ComboBox:
+        return makeComboBox(parent, row);
+    case Kind::Label:
+    case Kind::CentredLabel:
+    case Kind::TitleLabel:
+        return makeLabel(parent, row);
+    case Kind::Line:
+        return new LineWidget(row.width == 0 ? Qt::Vertical : Qt::Horizontal, parent);
+    case Kind::PictureButton: {
+        auto *button = new QPushButton(parent);
+        const QPixmap picture = pictureOf(QString::fromUtf8(row.name));
+        button->setIcon(QIcon(picture));
+        button->setIconSize(picture.size());
+        return button;
+    }
+    case Kind::CommandButton:
+        return new QPushButton(caption, parent);
+    case Kind::TextBox: {
+        auto *text = new QPlainTextEdit(parent);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return text;
+    }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const Row> rows()
+{
+    return kRows;
+}
+
+QRect pixelGeometry(const Row &row)
+{
+    const int left = row.left / kTwipsPerPixel;
+    const int top = row.top / kTwipsPerPixel;
+    const int width = row.width / kTwipsPerPixel;
+    const int height = row.height / kTwipsPerPixel;
+    if (row.kind == Kind::Line)
+        return QRect(left, top, width + 1, height + 1);
+    return QRect(left, top, width, height);
+}
+
+void build(QWidget *central, const QFont &font)
+{
+    QHash<QString, QWidget *> containers{{QStringLiteral("main"), central}};
+    for (const Row &row : kRows) {
+        QWidget *parent = containers.value(QString::fromUtf8(row.container));
+        Q_ASSERT(parent);
+        QWidget *widget = makeWidget(parent, row);
+        widget->setObjectName(QString::fromUtf8(row.name));
+        // Set on each control, so that the frames' style sheet keeps it.
+        if (row.kind != Kind::TitleLabel)
+            widget->setFont(font);
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            combo->lineEdit()->setFont(font);
+        if (auto *text = qobject_cast<QPlainTextEdit *>(widget))
+            text->setTabStopDistance(kTabStopPixels);
+        widget->setGeometry(pixelGeometry(row));
+        widget->setEnabled(row.enabled);
+        if (row.kind == Kind::Frame)
+            containers.insert(widget->objectName(), widget);
+    }
+}
+
+}  // namespace main_layout

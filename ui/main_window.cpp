@@ -1,0 +1,114 @@
+#include "main_window.h"
+
+#include "artwork.h"
+#include "listing_binding.h"
+#include "main_layout.h"
+#include "report.h"
+#include "secondary_windows.h"
+#include "settings_panel.h"
+#include "shortcut_guard.h"
+#include "splash.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <vector>
+
+namespace {
+
+// Where a design font is missing, take a metric-compatible one.
+void substituteMissingFonts()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+}
+
+// Frames carry their caption on their top border line.
+constexpr const char *kFrameStyle =
+    "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+    " left: 6px; padding: 0 2px; }";
+
+}  // namespace
+
+MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait, QWidget *parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_platform(platform),
+      m_splashWait(splashWait),
+      m_windows(std::make_unique<SecondaryWindows>())
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Tunovo 4.0"));
+    setWindowIcon(artwork::programIcon());
+
+    substituteMissingFonts();
+    const QFont designFont(QStringLiteral("MS Sans Serif"), 8);
+    setFont(designFont);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("mainInside"));
+    central->setStyleSheet(QString::fromLatin1(kFrameStyle));
+    central->setFixedSize(main_layout::kInsideWidth / main_layout::kTwipsPerPixel,
+                          main_layout::kInsideHeight / main_layout::kTwipsPerPixel);
+    main_layout::build(central, designFont);
+    setCentralWidget(central);
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(main_layout::kScreenLeft / main_layout::kTwipsPerPixel,
+         main_layout::kScreenTop / main_layout::kTwipsPerPixel);
+
+    auto *listingView = control<QPlainTextEdit>("Text1");
+    m_listing = new ListingBinding(m_state.Text1, listingView, this);
+    auto *exitGuard = new ShortcutGuard(QKeySequence(Qt::CTRL | Qt::Key_X), this);
+    exitGuard->guard(listingView);
+    // A list's edit area takes its keys through the list, which has the focus.
+    for (const char *list : {"cmbTop", "cmbBottem", "cmbMode", "cmbKey"})
+        exitGuard->guard(control<QComboBox>(list));
+
+    bindSettingsPanel();
+    bindKeyNotes();
+    refresh();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::startUp()
+{
+    {
+        Splash splash;
+        splash.showFor(m_splashWait);
+    }
+    show();
+    loadStuff(m_state);
+    createScratchFile(m_state, QDir::currentPath());
+    m_state.saveStat = 0;
+    refresh();
+}
+
+void MainWindow::refresh()
+{
+    // Block every control's own signals so that showing a value never runs a
+    // command; the text box's document keeps its signals to lay itself out.
+    std::vector<QSignalBlocker> blockers;
+    for (const auto &row : main_layout::rows())
+        blockers.emplace_back(findChild<QWidget *>(QString::fromLatin1(row.name)));
+    for (QAction *action : findChildren<QAction *>())
+        blockers.emplace_back(action);
+
+    refreshSettingsPanel();
+    refreshKeyNotes();
+    refreshMenus();
+    m_listing->refresh();
+}
+
+void MainWindow::exitCommand()
+{
+    close();
+    m_windows->closeCircleOfFifths();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "main_state.h"
+
+#include <QMainWindow>
+
+#include <chrono>
+#include <memory>
+
+class ListingBinding;
+class Platform;
+class SecondaryWindows;
+
+// The main window "main": owns MainState, shows it in its controls and runs a
+// command for every user event, followed by one refresh.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // splashWait is how long start-up shows the splash; the program uses 5 s.
+    MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The load step: the splash for the whole wait, then the window itself,
+    // the lists, the scratch file and the save status, before any user input.
+    void startUp();
+
+    // Writes the state into every widget.
+    void refresh();
+
+    MainState &state() { return m_state; }
+    const MainState &state() const { return m_state; }
+    SecondaryWindows &secondaryWindows() { return *m_windows; }
+
+    // The menu commands.
+    void newCommand();
+    void openCommand();
+    void saveCommand();
+    void saveAsCommand();
+    void printCommand();
+    void printPreviewCommand();
+    void exitCommand();
+    void generateCommand();
+    void showStaff();
+    void showTablature();
+    void showCircleOfFifths();
+    void showMelodyInformation();
+    void normalStyle();
+    void kestrianStyle();
+    void reduceCommand();
+    void quarterNotes();
+    void halfNotes();
+    void wholeNotes();
+    void randomDurations();
+    void manualDurations();
+    // Play, Pause, Stop, Midi Options and the picture buttons.
+    void noCommand() {}
+
+private:
+    template <class Command>
+    void run(Command command)
+    {
+        command();
+        refresh();
+    }
+
+    template <class Widget>
+    Widget *control(const char *name) const;
+
+    void buildMenus();
+    void refreshMenus();
+    void bindSettingsPanel();
+    void refreshSettingsPanel();
+    void bindKeyNotes();
+    void refreshKeyNotes();
+
+    MainState m_state;
+    Platform &m_platform;
+    std::chrono::milliseconds m_splashWait;
+    ListingBinding *m_listing = nullptr;
+    std::unique_ptr<SecondaryWindows> m_windows;
+};
+
+template <class Widget>
+Widget *MainWindow::control(const char *name) const
+{
+    auto *widget = findChild<Widget *>(QString::fromLatin1(name));
+    Q_ASSERT_X(widget, "MainWindow::control", name);
+    return widget;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+struct MainState;
+
+// The 29 lines of the Melody Information window, joined by CR LF, built from
+// the display fields as they are now.
+QString melodyInformationText(const MainState &state);

@@ -1,0 +1,76 @@
+#include "paper_window.h"
+
+#include "artwork.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kInsideWidth = 8475;
+constexpr int kInsideHeight = 8715;
+
+}  // namespace
+
+PaperView::PaperView(Paper paper, QWidget *parent) : QWidget(parent), m_paper(paper)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(paper == Paper::Staff ? QPalette::Base : QPalette::Window);
+}
+
+QList<QLine> PaperView::lines(Paper paper)
+{
+    // In twips: every line runs from 120 to 8280; lines are 120 apart and a
+    // gap of 480 separates one group from the next.
+    const int groups = paper == Paper::Staff ? 9 : 8;
+    const int linesPerGroup = paper == Paper::Staff ? 5 : 6;
+    const int groupPitch = 120 * (linesPerGroup - 1) + 480;
+    QList<QLine> result;
+    for (int g = 0; g < groups; ++g) {
+        for (int j = 0; j < linesPerGroup; ++j) {
+            const int y = (120 + groupPitch * g + 120 * j) / kTwipsPerPixel;
+            result.append(QLine(120 / kTwipsPerPixel, y, 8280 / kTwipsPerPixel, y));
+        }
+    }
+    return result;
+}
+
+void PaperView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
+    painter.drawLines(lines(m_paper));
+}
+
+QMainWindow *createPaperWindow(Paper paper)
+{
+    const bool staff = paper == Paper::Staff;
+    auto *window = new QMainWindow;
+    window->setObjectName(staff ? QStringLiteral("Staff") : QStringLiteral("Tablature"));
+    window->setWindowTitle(staff ? QStringLiteral("Staff") : QStringLiteral("Tablature"));
+    window->setWindowIcon(artwork::programIcon());
+
+    QMenu *file = window->menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->addSeparator()->setObjectName(staff ? QStringLiteral("mnuline") : QStringLiteral("mnuLine"));
+    QAction *print = file->addAction(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    file->addSeparator()->setObjectName(staff ? QStringLiteral("mnuline2") : QStringLiteral("mnuLine2"));
+    QAction *close = file->addAction(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("mnuClose"));
+    if (staff) {
+        print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+        close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    }
+    // Print on paper windows has no visible effect.
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    window->menuBar()->addMenu(QStringLiteral("&Help"))->setObjectName(QStringLiteral("mnuHelp"));
+
+    auto *view = new PaperView(paper, window);
+    window->setCentralWidget(view);
+    const int menuHeight = window->menuBar()->sizeHint().height();
+    window->resize(kInsideWidth / kTwipsPerPixel, kInsideHeight / kTwipsPerPixel + menuHeight);
+    return window;
+}

@@ -1,0 +1,123 @@
+#include "splash.h"
+
+#include "artwork.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QThread>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kVersionMajor = 4;
+constexpr int kVersionMinor = 0;
+
+QRect pixels(int left, int top, int width, int height)
+{
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                 height / kTwipsPerPixel);
+}
+
+// A label that grows to fit its text from its designed size; mouse presses
+// on it stay with it and do not reach the frame around it.
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
+                 qreal points, bool bold, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    const QSize fit = label->sizeHint().expandedTo(geometry.size());
+    // Right-aligned labels keep their right edge as they grow.
+    const int left = alignment & Qt::AlignRight ? geometry.right() + 1 - fit.width() : geometry.left();
+    label->setGeometry(QRect(QPoint(left, geometry.top()), fit));
+    return label;
+}
+
+}  // namespace
+
+Splash::Splash(QWidget *parent)
+    : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Splash"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setFixedSize(7380 / kTwipsPerPixel, 4245 / kTwipsPerPixel);
+
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(pixels(150, 60, 7080, 4050));
+    frame->installEventFilter(this);
+
+    auto *image = new QLabel(frame);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(artwork::splashPicture());
+    image->setGeometry(pixels(480, 720, 1440, 1440));
+    image->setAttribute(Qt::WA_NoMousePropagation);
+
+    addLabel(frame, "lblProductName", QStringLiteral("Tunovo"), pixels(2400, 840, 2430, 765), 32.25,
+             true, Qt::AlignLeft);
+    addLabel(frame, "lblPlatform", QStringLiteral("WIN 95/98/2000/XP"), pixels(4035, 2340, 2820, 360),
+             15.75, true, Qt::AlignRight);
+    addLabel(frame, "lblVersion", versionText(kVersionMajor, kVersionMinor),
+             pixels(5970, 2700, 885, 285), 12, true, Qt::AlignRight);
+    addLabel(frame, "lblCompose", QStringLiteral("Short melodies from"), pixels(4560, 3060, 2415, 255),
+             8.25, false, Qt::AlignLeft);
+    addLabel(frame, "lblTheory", QStringLiteral("a few rules of music theory"),
+             pixels(4560, 3270, 2415, 255), 8.25, false, Qt::AlignLeft);
+    addLabel(frame, "lblContinue", QStringLiteral("Press a key or click here to go on."),
+             pixels(150, 3660, 6855, 195), 8.25, false, Qt::AlignLeft);
+}
+
+QString Splash::versionText(int major, int minor)
+{
+    return QStringLiteral("Version ") + QString::number(major) + QLatin1Char('.')
+        + QString::number(minor);
+}
+
+void Splash::showFor(std::chrono::milliseconds wait)
+{
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < wait.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // A short nap keeps the wait from spinning a core for five seconds.
+        QThread::msleep(std::min<qint64>(10, std::max<qint64>(0, wait.count() - clock.elapsed())));
+    }
+    close();
+}
+
+void Splash::keyPressEvent(QKeyEvent *event)
+{
+    static const QList<int> kCharacterKeys = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,
+                                              Qt::Key_Backspace, Qt::Key_Space};
+    const QString text = event->text();
+    if (kCharacterKeys.contains(event->key()) || (!text.isEmpty() && text.at(0).isPrint())) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool Splash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}

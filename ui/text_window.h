@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QMainWindow;
+
+// Melody Information: the text read-only, cut off by the window's lower edge.
+QMainWindow *createMelodyWindow(const QString &text);
+// Print Preview: the report text, editable.
+QMainWindow *createPrintPreviewWindow(const QString &text);
