@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 #include <array>
 
@@ -107,6 +108,14 @@ QLabel *makeLabel(QWidget *parent, const Row &row)
     return label;
 }
 
+// Typed text is only ever in progress: the list then never takes it as a
+// choice of the entry it matches, on Enter or when the focus leaves.
+class TypedTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &, int &) const override { return Intermediate; }
+};
+
 QComboBox *makeComboBox(QWidget *parent, const Row &row)
 {
     auto *combo = new QComboBox(parent);
@@ -114,6 +123,7 @@ QComboBox *makeComboBox(QWidget *parent, const Row &row)
     // Typed text is only shown: it neither adds entries nor completes to one.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
+    combo->setValidator(new TypedTextValidator(combo));
     combo->setEditText(QString::fromUtf8(row.caption));
     combo->lineEdit()->setCursorPosition(0);
     return combo;
