@@ -6,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(true);  // Exit may leave other windows open
     QtPlatform platform;
     MainWindow window(platform, std::chrono::seconds(5));
     platform.setParentWidget(&window);
