@@ -1,0 +1,41 @@
+// A degree command through the main window on listings of growing length:
+// the window adds only the new entry, so the cost should stay flat.
+#include "fake_platform.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+static void degreeCommandOnLongListing(benchmark::State &run)
+{
+    FakePlatform platform;
+    MainWindow window(platform, std::chrono::milliseconds(0));
+    QString listing = QStringLiteral("Note\tDuration");
+    for (int64_t i = 0; i < run.range(0); ++i)
+        listing += QStringLiteral("\r\nC\t1");
+    window.state().Text1.setText(listing);
+    window.refresh();
+    window.findChild<QComboBox *>(QStringLiteral("cmbMode"))->activated(0);
+    window.findChild<QComboBox *>(QStringLiteral("cmbKey"))->activated(0);
+    auto *root = window.findChild<QPushButton *>(QStringLiteral("cmdRoot"));
+    for (auto _ : run)
+        root->click();
+    run.SetItemsProcessed(run.iterations());
+}
+BENCHMARK(degreeCommandOnLongListing)->Arg(1000)->Arg(10000)->Arg(100000);
+
+int main(int argc, char **argv)
+{
+    int qtArgc = 3;
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    char *qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
