@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 struct MainState;
 class Platform;
@@ -17,3 +18,7 @@ bool savestuff1(MainState &state);
 void saveAs(MainState &state, Platform &platform);
 void save(MainState &state, Platform &platform);
 void open(MainState &state, Platform &platform);
+
+// What Open does with the bytes of the file it has read: fills fileLines and
+// puts the record's texts back into the display fields and the listing.
+void openRecord(MainState &state, QByteArrayView bytes);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 struct MainState;
 class Platform;
@@ -15,12 +14,15 @@ QByteArray report(const MainState &state);
 // program goes on and keeps the report in memory instead.
 void createScratchFile(MainState &state, const QString &folder);
 
-// Writes the report into the scratch file (or memory).
-void savestuff(MainState &state);
+// Writes the report into the scratch file, or keeps it in memory when there
+// is no scratch file. Returns false when the scratch file could not be
+// written.
+bool savestuff(MainState &state);
 
 // The Print command.
 void print(MainState &state, Platform &platform);
 
 // The text the Print Preview window shows when it opens: writes the report,
 // then reads back the source that saveStat chooses, each line with CR LF.
+// Empty when the source cannot be read.
 QString printPreviewText(MainState &state);

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -48,11 +49,36 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settin
     return settings.fileName;
 }
 
-// Prints lines top to bottom in the printer's default font at the asked
-// size, starting a new page when the current one is full.
+// TAB stops every eight columns, as in a text editor: in the fixed-pitch
+// print font this keeps the listing's columns lined up.
+QString expandTabs(const QString &line)
+{
+    constexpr int kTabWidth = 8;
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (c == QLatin1Char('\t'))
+            out += QString(kTabWidth - out.size() % kTabWidth, QLatin1Char(' '));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Prints lines top to bottom in a fixed-pitch font at the asked size (so the
+// report's labels line up), starting a new page when the current one is full.
 class QtPrinter : public Printer {
 public:
     explicit QtPrinter(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
+
+    // A print that failed half-way is cancelled rather than sent half done.
+    ~QtPrinter() override
+    {
+        if (m_painter.isActive()) {
+            m_printer->abort();
+            m_painter.end();
+        }
+    }
 
     bool setFontPointSize(int points) override
     {
@@ -68,15 +94,15 @@ public:
     {
         if (!ensurePainter())
             return false;
-        const int lineHeight = m_painter.fontMetrics().lineSpacing();
+        const QFontMetrics metrics = m_painter.fontMetrics();
+        const int lineHeight = metrics.lineSpacing();
         const int pageHeight = m_painter.viewport().height();
         if (m_y > 0 && m_y + lineHeight > pageHeight) {
             if (!m_printer->newPage())
                 return false;
             m_y = 0;
         }
-        m_painter.drawText(QRect(0, m_y, m_painter.viewport().width(), lineHeight),
-                           Qt::AlignLeft | Qt::TextExpandTabs | Qt::TextSingleLine, line);
+        m_painter.drawText(QPoint(0, m_y + metrics.ascent()), expandTabs(line));
         m_y += lineHeight;
         return true;
     }
@@ -96,7 +122,10 @@ private:
         if (m_started)
             return false;  // the document has already ended or failed
         m_started = true;
-        return m_painter.begin(m_printer.get());
+        if (!m_painter.begin(m_printer.get()))
+            return false;
+        m_painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        return true;
     }
 
     std::unique_ptr<QPrinter> m_printer;

@@ -1,0 +1,32 @@
+#include "line_reader.h"
+
+#include <cstring>
+
+bool LineReader::next(QByteArrayView &line)
+{
+    const qsizetype size = m_bytes.size();
+    if (m_pos >= size)
+        return false;
+    const char *start = m_bytes.data() + m_pos;
+    const auto *cr = static_cast<const char *>(std::memchr(start, '\r', size_t(size - m_pos)));
+    if (!cr) {
+        line = QByteArrayView(start, size - m_pos);
+        m_pos = size;
+        return true;
+    }
+    line = QByteArrayView(start, cr - start);
+    m_pos = (cr - m_bytes.data()) + 1;
+    if (m_pos < size && m_bytes[m_pos] == '\n')
+        ++m_pos;
+    return true;
+}
+
+QList<QByteArrayView> splitLines(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    LineReader reader(bytes);
+    QByteArrayView line;
+    while (reader.next(line))
+        lines.append(line);
+    return lines;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+
+// Splits a text file's bytes into lines. CR LF ends a line, and so does a CR
+// on its own; a LF on its own is part of the line. The line end after the
+// last line is optional and gives no extra empty line, so an empty file has
+// no lines and "a" CR LF has one.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    // Puts the next line, without its line end, into line. Returns false at
+    // the end of the bytes.
+    bool next(QByteArrayView &line);
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+};
+
+// All lines at once; the views point into bytes.
+QList<QByteArrayView> splitLines(QByteArrayView bytes);

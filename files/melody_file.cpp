@@ -1,0 +1,131 @@
+#include "melody_file.h"
+
+#include "code_page.h"
+#include "line_reader.h"
+#include "main_state.h"
+#include "record_text.h"
+#include "text_file.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using recordtext::kCrLf;
+
+const QString kEnd = QStringLiteral("end");
+constexpr int kFirstListingLine = 32;
+
+// Open removes blanks around each line; TABs and everything else stay.
+QByteArrayView trimBlanks(QByteArrayView line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line[begin] == ' ')
+        ++begin;
+    while (end > begin && line[end - 1] == ' ')
+        --end;
+    return line.sliced(begin, end - begin);
+}
+
+QStringList trimmedLines(QByteArrayView bytes)
+{
+    QStringList lines;
+    LineReader reader(bytes);
+    QByteArrayView line;
+    while (reader.next(line))
+        lines.append(codepage::decode(trimBlanks(line)));
+    return lines;
+}
+
+}  // namespace
+
+QByteArray melodyRecord(const MainState &state)
+{
+    QString text = recordtext::settingsLines(state);
+    text += state.lblKeyHead + kCrLf;
+    for (const QString &name : state.lblnote)
+        text += name + kCrLf;
+    text += recordtext::melodyHeading();
+    text += state.Text1.text() + kCrLf + kEnd + kCrLf;
+    return codepage::encode(text);
+}
+
+bool savestuff1(MainState &state)
+{
+    if (!state.melodyStream.isOpen())
+        return false;
+    return textfile::writeWholeFile(state.melodyStream.path, melodyRecord(state));
+}
+
+void saveAs(MainState &state, Platform &platform)
+{
+    const std::optional<QString> chosen = platform.saveFileName(state.CommonDialog1);
+    if (!chosen)
+        return;
+    state.filNam2 = QFileInfo(*chosen).absoluteFilePath();
+    state.saveStat = -1;
+    // A name that cannot be created leaves the earlier melody file current.
+    if (!textfile::canCreate(state.filNam2))
+        return;
+    state.melodyStream.path = state.filNam2;
+    savestuff1(state);
+}
+
+void save(MainState &state, Platform &platform)
+{
+    // A Save As that failed before its file could be created sets saveStat
+    // but leaves no file to write: ask for a name again.
+    if (state.saveStat == -1 && state.melodyStream.isOpen())
+        savestuff1(state);
+    else
+        saveAs(state, platform);
+}
+
+void open(MainState &state, Platform &platform)
+{
+    const std::optional<QString> chosen = platform.openFileName(state.CommonDialog1);
+    if (!chosen)
+        return;
+    const std::optional<QByteArray> bytes = textfile::readWholeFile(*chosen);
+    if (!bytes)
+        return;
+    openRecord(state, *bytes);
+}
+
+void openRecord(MainState &state, QByteArrayView bytes)
+{
+    state.fileLines = trimmedLines(bytes);
+    const QStringList &lines = state.fileLines;
+
+    // A short file fills the fields in this order up to its last line.
+    const std::array<std::pair<QString *, int>, 13> fields = {{
+        {&state.lblTopNum, 4},
+        {&state.lblBottemNum, 8},
+        {&state.lblModeVal, 12},
+        {&state.lblKeyVal, 16},
+        {&state.lblKeyHead, 20},
+        {&state.lblnote[0], 21},
+        {&state.lblnote[1], 22},
+        {&state.lblnote[2], 23},
+        {&state.lblnote[3], 24},
+        {&state.lblnote[4], 25},
+        {&state.lblnote[5], 26},
+        {&state.lblnote[6], 27},
+        {&state.lblnote[7], 28},
+    }};
+    for (const auto &[field, line] : fields) {
+        if (line >= lines.size())
+            return;
+        *field = lines.at(line);
+    }
+
+    QString listing = QStringLiteral(" ");
+    for (qsizetype k = kFirstListingLine; k < lines.size() && lines.at(k) != kEnd; ++k) {
+        listing += lines.at(k);
+        listing += kCrLf;
+    }
+    state.Text1.setText(listing);
+}

@@ -1,0 +1,115 @@
+#include "report.h"
+
+#include "code_page.h"
+#include "line_reader.h"
+#include "main_state.h"
+#include "platform.h"
+#include "record_text.h"
+#include "text_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+using recordtext::kCrLf;
+
+constexpr int kPrintPointSize = 12;
+
+// Nine characters each, so that every value starts in column 10.
+const std::array<QString, 9> kKeyLabels = {
+    QStringLiteral("Head   - "), QStringLiteral("Root   - "), QStringLiteral("2ND    - "),
+    QStringLiteral("3RD    - "), QStringLiteral("4TH    - "), QStringLiteral("5TH    - "),
+    QStringLiteral("6TH    - "), QStringLiteral("7TH    - "), QStringLiteral("Octive - "),
+};
+
+// What Print and Print Preview read back: the current melody file while a
+// Save As file is current, otherwise the report in the scratch file (or in
+// memory when there is no scratch file).
+std::optional<QByteArray> readSource(const MainState &state)
+{
+    if (state.saveStat == -1)
+        return textfile::readWholeFile(state.filNam2);
+    if (state.scratchStream.isOpen())
+        return textfile::readWholeFile(state.scratchStream.path);
+    return state.scratchInMemory;
+}
+
+}  // namespace
+
+QByteArray report(const MainState &state)
+{
+    QString text = recordtext::settingsLines(state);
+    text += kKeyLabels[0] + state.lblKeyHead + kCrLf;
+    for (int i = 0; i < 8; ++i)
+        text += kKeyLabels[i + 1] + state.lblnote[i] + kCrLf;
+    text += recordtext::melodyHeading();
+    text += state.Text1.text() + kCrLf;
+    return codepage::encode(text);
+}
+
+void createScratchFile(MainState &state, const QString &folder)
+{
+    state.filnam = QStringLiteral("tn.Dat");
+    state.scratchStream.path.clear();
+    state.scratchInMemory.clear();
+    // Resolved once, so that later file dialogs in other folders do not move it.
+    const QString path = QDir::cleanPath(QFileInfo(QDir(folder), state.filnam).absoluteFilePath());
+    if (textfile::writeWholeFile(path, QByteArray()))
+        state.scratchStream.path = path;
+}
+
+bool savestuff(MainState &state)
+{
+    if (!state.scratchStream.isOpen()) {
+        state.scratchInMemory = report(state);
+        return true;
+    }
+    return textfile::writeWholeFile(state.scratchStream.path, report(state));
+}
+
+void print(MainState &state, Platform &platform)
+{
+    const std::unique_ptr<Printer> printer = platform.choosePrinter();
+    if (!printer)
+        return;
+    if (!savestuff(state) || !printer->setFontPointSize(kPrintPointSize))
+        return;
+    const std::optional<QByteArray> source = readSource(state);
+    if (!source)
+        return;
+    LineReader reader(*source);
+    QByteArrayView line;
+    while (reader.next(line)) {
+        if (!printer->printLine(codepage::decode(line)))
+            return;
+    }
+    if (!printer->endDocument())
+        return;
+    state.saveStat = 0;
+}
+
+QString printPreviewText(MainState &state)
+{
+    const bool written = savestuff(state);
+    std::optional<QByteArray> source;
+    if (!written && state.saveStat != -1)
+        source = report(state);  // the scratch file kept an older report
+    else
+        source = readSource(state);
+    if (!source)
+        return {};
+
+    QString text;
+    text.reserve(source->size() + 2);
+    LineReader reader(*source);
+    QByteArrayView line;
+    while (reader.next(line)) {
+        text += codepage::decode(line);
+        text += kCrLf;
+    }
+    return text;
+}

@@ -1,0 +1,194 @@
+#include "fake_platform.h"
+#include "main_state.h"
+#include "melody_file.h"
+#include "melody_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace fixtures;
+
+namespace {
+
+// Limits the size of any file this process writes, as a full disk would;
+// root is bound by it too. Writes past the limit fail instead of raising
+// SIGXFSZ. The old limit comes back when this goes out of scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+QString bigListing()
+{
+    QString text = QStringLiteral("Note\tDuration");
+    for (int i = 0; i < 10000; ++i)
+        text += QStringLiteral("\r\nG#/Ab\t4");
+    return text;
+}
+
+}  // namespace
+
+class TestMelodyFileFailures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void saveAsWhereNothingCanBeCreated_data();
+    void saveAsWhereNothingCanBeCreated();
+    void saveAfterAFailedFirstSaveAsAsksAgain();
+    void saveIntoReadOnlyFolderKeepsEarlierFile();
+    void saveFailingMidWayKeepsEarlierFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;  // a fresh one for every test
+    FakePlatform m_platform;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestMelodyFileFailures::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_platform = FakePlatform();
+}
+
+void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated_data()
+{
+    QTest::addColumn<QString>("target");
+    // Paths that even root cannot create a file at.
+    QTest::newRow("under a regular file") << "plain/x.tnf";
+    QTest::newRow("in /proc") << "/proc/tunovo-test.tnf";
+    QTest::newRow("a folder's own name") << "folder";
+}
+
+void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
+{
+    QFETCH(QString, target);
+    QVERIFY(writeBytes(path("plain"), "not a folder"));
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    const QString bad = target.startsWith('/') ? target : path(target);
+
+    MainState state = exampleState();
+    m_platform.saveAnswers = {path("a.tnf"), bad};
+    saveAs(state, m_platform);
+    const QByteArray first = readBytes(path("a.tnf"));
+    QCOMPARE(first.size(), 385);
+
+    state.Text1.setText("Note\tDuration\r\nD\t2");
+    saveAs(state, m_platform);
+    QCOMPARE(state.filNam2, bad);
+    QCOMPARE(state.saveStat, qint16(-1));
+    QCOMPARE(state.melodyStream.path, path("a.tnf"));  // still the current file
+    QCOMPARE(readBytes(path("a.tnf")), first);
+    QVERIFY(QFileInfo(path("folder")).isDir());
+    QCOMPARE(readBytes(path("plain")), QByteArray("not a folder"));
+
+    // Save goes on writing the file that is still current.
+    save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, 2);
+    QCOMPARE(readBytes(path("a.tnf")), melodyRecord(state));
+}
+
+void TestMelodyFileFailures::saveAfterAFailedFirstSaveAsAsksAgain()
+{
+    MainState state = exampleState();
+    m_platform.saveAnswers = {QStringLiteral("/proc/tunovo-test.tnf"), std::nullopt,
+                              path("b.tnf")};
+    saveAs(state, m_platform);
+    QCOMPARE(state.saveStat, qint16(-1));
+    QVERIFY(!state.melodyStream.isOpen());
+
+    save(state, m_platform);  // asks for a name; the user cancels
+    QCOMPARE(m_platform.saveDialogsShown, 2);
+    QCOMPARE(state.filNam2, QString("/proc/tunovo-test.tnf"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+
+    save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, 3);
+    QCOMPARE(readBytes(path("b.tnf")), readBytes(dataPath("melody_example.tnf")));
+    QCOMPARE(state.melodyStream.path, path("b.tnf"));
+}
+
+void TestMelodyFileFailures::saveIntoReadOnlyFolderKeepsEarlierFile()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+    const QString folder = path("locked");
+    MainState state = exampleState();
+    m_platform.saveAnswers = {folder + "/a.tnf"};
+    saveAs(state, m_platform);
+    const QByteArray first = readBytes(folder + "/a.tnf");
+    QCOMPARE(first.size(), 385);
+
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (writeBytes(folder + "/probe", "x"))
+        QSKIP("this user may write into read-only folders (root)");
+
+    state.Text1.setText(bigListing());
+    save(state, m_platform);
+    QCOMPARE(readBytes(folder + "/a.tnf"), first);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"a.tnf"});
+}
+
+void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
+{
+    MainState state = exampleState();
+    m_platform.saveAnswers = {path("a.tnf")};
+    saveAs(state, m_platform);
+    const QByteArray first = readBytes(path("a.tnf"));
+    QCOMPARE(first.size(), 385);
+
+    state.Text1.setText(bigListing());  // about 90 kB
+    m_platform.saveAnswers = {path("a.tnf"), path("b.tnf")};
+    {
+        FileSizeLimit limit(16 * 1024);
+        QVERIFY(limit.active());
+        save(state, m_platform);
+        saveAs(state, m_platform);  // the same file again
+        QCOMPARE(readBytes(path("a.tnf")), first);
+        QCOMPARE(state.melodyStream.path, path("a.tnf"));
+
+        saveAs(state, m_platform);  // a new file
+        QCOMPARE(state.filNam2, path("b.tnf"));
+        QCOMPARE(state.saveStat, qint16(-1));
+        QCOMPARE(state.melodyStream.path, path("b.tnf"));
+    }
+    // No half-written file is left behind, and the earlier one is whole.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.tnf"});
+    QCOMPARE(readBytes(path("a.tnf")), first);
+
+    // With room again, Save completes the file that Save As named.
+    save(state, m_platform);
+    QCOMPARE(readBytes(path("b.tnf")), melodyRecord(state));
+}
+
+QTEST_GUILESS_MAIN(TestMelodyFileFailures)
+#include "test_melody_file_failures.moc"

@@ -1,0 +1,121 @@
+#include "code_page.h"
+#include "line_reader.h"
+#include "text_file.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyByteSurvivesDecodeAndEncode();
+    void knownCharacters_data();
+    void knownCharacters();
+    void lines_data();
+    void lines();
+    void readRefusesWhatItCannotUse();
+    void writeReplacesTheWholeFile();
+};
+
+void TestTextFile::everyByteSurvivesDecodeAndEncode()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = codepage::decode(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(codepage::encode(text), all);
+    QVERIFY(!text.contains(QChar(QChar::ReplacementCharacter)));
+}
+
+void TestTextFile::knownCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << "Note\tDuration" << QByteArray("Note\tDuration");
+    QTest::newRow("Latin-1 letters") << QString::fromUtf16(u"\u00e9\u00fc\u00ff\u00a0")
+                                     << QByteArray("\xe9\xfc\xff\xa0");
+    QTest::newRow("0x80 to 0x9F") << QString::fromUtf16(u"\u20ac\u201a\u0160\u2122\u0178")
+                                  << QByteArray("\x80\x82\x8a\x99\x9f");
+    // Control characters whose byte stands for a printed character.
+    QTest::newRow("C1 controls") << QString::fromUtf16(u"\u0080\u009f") << QByteArray("??");
+    QTest::newRow("outside the code page") << QString::fromUtf16(u"\u266a\u0100\u4e2d")
+                                           << QByteArray("???");
+    QTest::newRow("surrogate pair is one character")
+        << QString::fromUtf16(u"a\U0001F3B5b") << QByteArray("a?b");
+    QTest::newRow("lone surrogates") << QString::fromUtf16(u"\xd800x\xdc00")
+                                     << QByteArray("?x?");
+    QTest::newRow("NUL") << QString(2, QChar(0)) << QByteArray(2, '\0');
+}
+
+void TestTextFile::knownCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(codepage::encode(text), bytes);
+    if (!bytes.contains('?'))
+        QCOMPARE(codepage::decode(bytes), text);
+}
+
+void TestTextFile::lines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    using L = QList<QByteArray>;
+    QTest::newRow("empty") << QByteArray() << L{};
+    QTest::newRow("no line end") << QByteArray("a") << L{"a"};
+    QTest::newRow("CR LF after the last line") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
+    QTest::newRow("only CR LF") << QByteArray("\r\n") << L{""};
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\nx") << L{"", "", "x"};
+    QTest::newRow("CR alone ends a line") << QByteArray("a\rb\r") << L{"a", "b"};
+    QTest::newRow("LF alone stays") << QByteArray("a\nb\r\nc\n") << L{"a\nb", "c\n"};
+    QTest::newRow("LF CR") << QByteArray("a\n\rb") << L{"a\n", "b"};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << L{"a", "", "b"};
+    QTest::newRow("NUL inside") << QByteArray("a\0b\r\n", 5) << L{QByteArray("a\0b", 3)};
+}
+
+void TestTextFile::lines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, lines);
+    QList<QByteArray> got;
+    for (QByteArrayView line : splitLines(bytes))
+        got.append(line.toByteArray());
+    QCOMPARE(got, lines);
+}
+
+void TestTextFile::readRefusesWhatItCannotUse()
+{
+    QTemporaryDir dir;
+    QVERIFY(!textfile::readWholeFile(dir.path()));
+    QVERIFY(!textfile::readWholeFile(dir.filePath("missing")));
+    QVERIFY(!textfile::readWholeFile(QStringLiteral("/dev/zero")));
+    // Files under /proc say they are empty but are not.
+    const auto proc = textfile::readWholeFile(QStringLiteral("/proc/self/status"));
+    QVERIFY(proc && proc->contains("Name:"));
+
+    // Too large to be a melody: refused before anything is read. The file
+    // is sparse, so it takes no room on disk.
+    QFile huge(dir.filePath("huge"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(textfile::kMaxFileSize + 1));
+    huge.close();
+    QVERIFY(!textfile::readWholeFile(huge.fileName()));
+}
+
+void TestTextFile::writeReplacesTheWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    QVERIFY(textfile::writeWholeFile(path, "a long first content"));
+    QVERIFY(textfile::writeWholeFile(path, "short"));
+    QCOMPARE(*textfile::readWholeFile(path), QByteArray("short"));
+    QVERIFY(textfile::writeWholeFile(path, QByteArray()));
+    QCOMPARE(*textfile::readWholeFile(path), QByteArray());
+    QVERIFY(textfile::canCreate(dir.filePath("new.txt")));
+    QVERIFY(!QFile::exists(dir.filePath("new.txt")));
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "test_text_file.moc"

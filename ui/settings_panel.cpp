@@ -1,0 +1,172 @@
+#include "settings_panel.h"
+
+#include "main_state.h"
+#include "random.h"
+#include "scale.h"
+
+#include <array>
+
+namespace {
+
+const QStringList kTimeSignatures = {
+    QStringLiteral("2/2"), QStringLiteral("2/4"), QStringLiteral("3/4"), QStringLiteral("4/4"),
+    QStringLiteral("5/4"), QStringLiteral("6/8"), QStringLiteral("7/4"),
+};
+
+// One setting's list with its Manual/Random pair, its prompt, its draw size
+// and the behaviour that runs when one of its entries becomes selected.
+struct SettingParts {
+    ComboBox &list;
+    OptionButton &manual;
+    OptionButton &random;
+    QString prompt;
+    qint16 drawSize;
+    void (*selection)(MainState &);
+};
+
+SettingParts partsOf(MainState &state, Setting setting)
+{
+    switch (setting) {
+    case Setting::LoopLength:
+        return {state.cmbTop, state.optMLoop, state.optRLoop, QStringLiteral("# of Notes"), 16,
+                loopLengthSelection};
+    case Setting::TimeSignature:
+        return {state.cmbBottem, state.optMan, state.optRan, QStringLiteral("Time Signature"), 7,
+                timeSignatureSelection};
+    case Setting::Mode:
+        return {state.cmbMode, state.optMM, state.optMR, QStringLiteral("Mode"), 7, modeSelection};
+    case Setting::Key:
+        break;
+    }
+    return {state.cmbKey, state.optMK, state.optRK, QStringLiteral("Key"), 12, keySelection};
+}
+
+constexpr std::array kAllSettings = {Setting::LoopLength, Setting::TimeSignature, Setting::Mode,
+                                     Setting::Key};
+
+// The lists, their Manual/Random buttons and the frames around them: what
+// Automatic locks and the Manual behaviour unlocks.
+void setSettingsControlsEnabled(MainState &state, bool enabled)
+{
+    for (Setting setting : kAllSettings) {
+        SettingParts parts = partsOf(state, setting);
+        parts.list.enabled = enabled;
+        parts.manual.enabled = enabled;
+        parts.random.enabled = enabled;
+    }
+    for (Control *frame : {&state.timSig, &state.mode, &state.key, &state.manMel, &state.nInLoop})
+        frame->enabled = enabled;
+}
+
+// Draws a position and selects it, without touching the Random button:
+// Automatic runs this for every setting and leaves the buttons as they are.
+void randomBehaviour(MainState &state, Platform &platform, Setting setting)
+{
+    const qint16 n = partsOf(state, setting).drawSize;
+    drawRandom(state, platform, n);
+    if (state.rVal >= 0 && state.rVal < n)
+        selectEntry(state, setting, state.rVal);
+}
+
+}  // namespace
+
+void loadStuff(MainState &state)
+{
+    for (Setting setting : kAllSettings) {
+        ComboBox &list = partsOf(state, setting).list;
+        list.entries.clear();
+        list.selected = -1;
+    }
+    for (int i = 1; i <= 16; ++i)
+        state.cmbTop.entries.append(QString::number(i));
+    state.cmbBottem.entries = kTimeSignatures;
+    state.cmbMode.entries = scale::kModeNames;
+    fillNoteNames(state);
+    for (const QString &name : state.noteNames)
+        state.cmbKey.entries.append(name);
+
+    for (Control *command : state.degreeCommands())
+        command->enabled = false;
+    state.cmbKey.enabled = false;
+    state.mnuReduc.enabled = false;
+    state.optQurtNo.enabled = false;
+    state.optHalfNo.enabled = false;
+    state.optWholeNo.enabled = false;
+}
+
+void selectEntry(MainState &state, Setting setting, int position)
+{
+    SettingParts parts = partsOf(state, setting);
+    if (position < 0 || position >= parts.list.entries.size())
+        return;
+    parts.list.selected = position;
+    parts.list.editText = parts.list.entries.at(position);
+    parts.selection(state);
+}
+
+void loopLengthSelection(MainState &state)
+{
+    if (state.cmbTop.hasSelection())
+        state.lblTopNum = state.cmbTop.selectedText();
+}
+
+void timeSignatureSelection(MainState &state)
+{
+    if (state.cmbBottem.hasSelection())
+        state.lblBottemNum = state.cmbBottem.selectedText();
+}
+
+void manualButton(MainState &state, Setting setting)
+{
+    SettingParts parts = partsOf(state, setting);
+    parts.manual.selected = true;
+    parts.random.selected = false;
+    // With no entry selected there is nothing to show, so the display field
+    // and the scale keep what they hold.
+    parts.list.selected = -1;
+    parts.list.editText.clear();
+}
+
+void randomButton(MainState &state, Platform &platform, Setting setting)
+{
+    SettingParts parts = partsOf(state, setting);
+    parts.random.selected = true;
+    parts.manual.selected = false;
+    randomBehaviour(state, platform, setting);
+}
+
+void automatic(MainState &state, Platform &platform)
+{
+    state.optAutomatic.selected = true;
+    state.optManual.selected = false;
+    // The mode comes before the key, so that the key's scale is built with it.
+    randomBehaviour(state, platform, Setting::TimeSignature);
+    randomBehaviour(state, platform, Setting::Mode);
+    randomBehaviour(state, platform, Setting::Key);
+    randomBehaviour(state, platform, Setting::LoopLength);
+    setSettingsControlsEnabled(state, false);
+}
+
+void manualBehaviour(MainState &state)
+{
+    setSettingsControlsEnabled(state, true);
+    state.optManual.selected = true;
+    state.optAutomatic.selected = false;
+}
+
+void newMelody(MainState &state)
+{
+    for (QString *field : {&state.lblTopNum, &state.lblBottemNum, &state.lblModeVal,
+                           &state.lblKeyVal, &state.lblKeyHead})
+        field->clear();
+    for (QString &name : state.lblnote)
+        name.clear();
+    state.Text1.reset();
+    manualBehaviour(state);
+    for (Setting setting : kAllSettings) {
+        SettingParts parts = partsOf(state, setting);
+        parts.list.selected = -1;
+        parts.list.editText = parts.prompt;
+    }
+    loadStuff(state);
+}
