@@ -71,6 +71,7 @@ private slots:
     void printFailures();
     void previewChoosesItsSource();
     void withoutScratchFileTheReportStaysInMemory();
+    void scratchFileLostDuringTheRun();
     void printToPdf();
 
 private:
@@ -266,6 +267,23 @@ void TestReport::withoutScratchFileTheReportStaysInMemory()
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
     QCOMPARE(state.saveStat, qint16(0));
     QCOMPARE(readBytes(path("plain")), QByteArray("a file, not a folder"));
+}
+
+void TestReport::scratchFileLostDuringTheRun()
+{
+    QVERIFY(savestuff(m_state));
+    QVERIFY(QFile::remove(path("tn.Dat")));
+    QVERIFY(QDir(m_dir->path()).mkdir("tn.Dat"));  // nothing can replace it now
+    m_state.Text1.setText("Note\tDuration\r\nD\t2");
+
+    QVERIFY(!savestuff(m_state));
+    // The preview shows the new report, not an older one.
+    QCOMPARE(printPreviewText(m_state), QString::fromLatin1(report(m_state)));
+    m_state.saveStat = -1;
+    m_state.filNam2 = dataPath("melody_example.tnf");
+    print(m_state, m_platform);  // the report could not be written: Print ends
+    QCOMPARE(m_platform.printLog.lines.size(), 0);
+    QCOMPARE(m_state.saveStat, qint16(-1));
 }
 
 void TestReport::printToPdf()

@@ -14,7 +14,7 @@ private slots:
     void knownCharacters();
     void lines_data();
     void lines();
-    void readRefusesWhatIsNoRegularFile();
+    void readRefusesWhatItCannotUse();
     void writeReplacesTheWholeFile();
 };
 
@@ -85,7 +85,7 @@ void TestTextFile::lines()
     QCOMPARE(got, lines);
 }
 
-void TestTextFile::readRefusesWhatIsNoRegularFile()
+void TestTextFile::readRefusesWhatItCannotUse()
 {
     QTemporaryDir dir;
     QVERIFY(!textfile::readWholeFile(dir.path()));
@@ -94,6 +94,14 @@ void TestTextFile::readRefusesWhatIsNoRegularFile()
     // Files under /proc say they are empty but are not.
     const auto proc = textfile::readWholeFile(QStringLiteral("/proc/self/status"));
     QVERIFY(proc && proc->contains("Name:"));
+
+    // Too large to be a melody: refused before anything is read. The file
+    // is sparse, so it takes no room on disk.
+    QFile huge(dir.filePath("huge"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(textfile::kMaxFileSize + 1));
+    huge.close();
+    QVERIFY(!textfile::readWholeFile(huge.fileName()));
 }
 
 void TestTextFile::writeReplacesTheWholeFile()

@@ -1,0 +1,134 @@
+// Melody files and the report, each beside its reference: the same bytes
+// written and read with a plain QFile, which is the least any file command
+// must cost.
+#include "fake_platform.h"
+#include "main_state.h"
+#include "melody_file.h"
+#include "report.h"
+#include "scale_state.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The worked example's melody: a loop of 16 in C Major.
+MainState sixteenNoteMelody()
+{
+    MainState state = cMajor();
+    state.lblTopNum = QStringLiteral("16");
+    state.lblBottemNum = QStringLiteral("4/4");
+    state.Text1.reset();
+    for (int i = 0; i < 16; ++i)
+        state.Text1.append(listing::entry(state.lblnote[i % 8], 1));
+    return state;
+}
+
+MainState longListing(int lines)
+{
+    MainState state = sixteenNoteMelody();
+    state.Text1.reset();
+    for (int i = 0; i < lines; ++i)
+        state.Text1.append(listing::entry(state.lblnote[i % 8], qint16(1 << (i % 3))));
+    return state;
+}
+
+void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+QByteArray readRaw(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void BM_Reference_WriteThenRead(benchmark::State &run)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("raw.tnf");
+    const QByteArray bytes = melodyRecord(sixteenNoteMelody());
+    for (auto _ : run) {
+        writeRaw(path, bytes);
+        benchmark::DoNotOptimize(readRaw(path));
+    }
+}
+
+void BM_SaveThenOpen(benchmark::State &run)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("melody.tnf");
+    FakePlatform platform;
+    MainState state = sixteenNoteMelody();
+    platform.saveAnswers.push_back(path);
+    saveAs(state, platform);
+    for (auto _ : run) {
+        save(state, platform);
+        platform.openAnswers.push_back(path);
+        open(state, platform);
+        // Keep the listing from growing by one line per round.
+        state.Text1.setText(sixteenNoteMelody().Text1.text());
+    }
+}
+
+void BM_Reference_WriteReport(benchmark::State &run)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("raw.Dat");
+    const QByteArray bytes = report(sixteenNoteMelody());
+    for (auto _ : run)
+        writeRaw(path, bytes);
+}
+
+void BM_Savestuff(benchmark::State &run)
+{
+    QTemporaryDir dir;
+    MainState state = sixteenNoteMelody();
+    createScratchFile(state, dir.path());
+    for (auto _ : run)
+        savestuff(state);
+}
+
+void BM_Reference_ReadLongFile(benchmark::State &run)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.tnf");
+    writeRaw(path, melodyRecord(longListing(100000)));
+    qsizetype size = 0;
+    for (auto _ : run) {
+        const QByteArray bytes = readRaw(path);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    run.counters["bytes"] = double(size);
+}
+
+void BM_OpenLongFile(benchmark::State &run)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.tnf");
+    writeRaw(path, melodyRecord(longListing(100000)));
+    FakePlatform platform;
+    MainState state;
+    for (auto _ : run) {
+        platform.openAnswers.push_back(path);
+        open(state, platform);
+    }
+    run.counters["lines"] = double(state.fileLines.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_Reference_WriteThenRead);
+BENCHMARK(BM_SaveThenOpen);
+BENCHMARK(BM_Reference_WriteReport);
+BENCHMARK(BM_Savestuff);
+BENCHMARK(BM_Reference_ReadLongFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLongFile)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
