@@ -40,7 +40,7 @@ void TestStartUp::mainWindowAppearsWhenTheWaitIsOver()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     FakePlatform platform;
-    const std::chrono::milliseconds wait(400);
+    const std::chrono::milliseconds wait(1000);
     MainWindow window(platform, wait);
 
     bool splashShown = false;
@@ -55,7 +55,7 @@ void TestStartUp::mainWindowAppearsWhenTheWaitIsOver()
             QTest::keyClick(splash, Qt::Key_Q);
         splashClosedByKey = visibleSplash() == nullptr;
     });
-    QTimer::singleShot(150, [&] { mainShownAfterKey = window.isVisible(); });
+    QTimer::singleShot(100, [&] { mainShownAfterKey = window.isVisible(); });
 
     QElapsedTimer clock;
     clock.start();
