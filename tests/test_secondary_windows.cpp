@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -55,6 +56,7 @@ private slots:
     void clickClosesTheCircleOfFifths();
     void printPreviewShowsTheReport();
     void exitLeavesOtherWindowsOpen();
+    void exitWithOnlyTheCircleOfFifthsEndsTheProgram();
 };
 
 void TestSecondaryWindows::paperLines_data()
@@ -252,17 +254,48 @@ void TestSecondaryWindows::printPreviewShowsTheReport()
              QString(report).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n'));
 }
 
-// Exit closes the main window and the Circle of Fifths; the Staff stays.
+// Runs the application's event loop until it quits, as the program does, and
+// returns its exit code; gives up with -1 after a long while.
+static int runUntilQuit()
+{
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    safetyNet.start(10000);
+    return QCoreApplication::exec();
+}
+
+// Exit closes the main window and the Circle of Fifths; the Staff stays, and
+// the program ends when it is closed.
 void TestSecondaryWindows::exitLeavesOtherWindowsOpen()
 {
     StartedMainWindow main;
     QPointer<QWidget> staff = shownWindow(main, "mnuDisStaff", &SecondaryWindows::staff);
     QPointer<QWidget> chart = shownWindow(main, "mnuCOf5th", &SecondaryWindows::circleOfFifths);
-    main.find<QAction>("mnuExit")->trigger();
-    processDeferredDeletes();
-    QVERIFY(!main.window->isVisible());
-    QVERIFY(!chart);
-    QVERIFY(staff && staff->isVisible());
+    bool mainShown = true;
+    bool chartOpen = true;
+    bool staffShown = false;
+    QTimer::singleShot(0, [&] { main.find<QAction>("mnuExit")->trigger(); });
+    QTimer::singleShot(50, [&] {
+        mainShown = main.window->isVisible();
+        chartOpen = !chart.isNull();
+        staffShown = staff && staff->isVisible();
+        if (staff)
+            staff->close();
+    });
+    QCOMPARE(runUntilQuit(), 0);
+    QVERIFY(!mainShown);
+    QVERIFY(!chartOpen);
+    QVERIFY(staffShown);
+}
+
+void TestSecondaryWindows::exitWithOnlyTheCircleOfFifthsEndsTheProgram()
+{
+    StartedMainWindow main;
+    shownWindow(main, "mnuCOf5th", &SecondaryWindows::circleOfFifths);
+    QTimer::singleShot(0, [&] { main.find<QAction>("mnuExit")->trigger(); });
+    QCOMPARE(runUntilQuit(), 0);
+    QVERIFY(!main.window->secondaryWindows().circleOfFifths());
 }
 
 QTEST_MAIN(TestSecondaryWindows)
