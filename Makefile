@@ -35,5 +35,11 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
+# Installs the program, its desktop entry and its icon under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	-@command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications || true
+	-@command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor || true
+
 clean:
 	rm -rf $(BUILD) build-asan build-bench build-fuzz
