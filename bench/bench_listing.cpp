@@ -1,5 +1,8 @@
-// A degree command through the main window on listings of growing length:
-// the window adds only the new entry, so the cost should stay flat.
+// A degree command through the main window, on a listing that starts empty
+// (the header alone) and on one of 100,000 lines. The window adds only the
+// new entry to its text box, so both should cost about the same: the goal is
+// a ratio below 2. The iteration count is fixed so that the empty listing
+// stays short over the run.
 #include "fake_platform.h"
 #include "main_window.h"
 
@@ -25,7 +28,7 @@ static void degreeCommandOnLongListing(benchmark::State &run)
         root->click();
     run.SetItemsProcessed(run.iterations());
 }
-BENCHMARK(degreeCommandOnLongListing)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(degreeCommandOnLongListing)->Arg(0)->Arg(100000)->Iterations(2000);
 
 int main(int argc, char **argv)
 {

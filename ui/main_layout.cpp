@@ -1,10 +1,10 @@
 #include "main_layout.h"
 
 #include "artwork.h"
+#include "frame_box.h"
 #include "line_widget.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +139,7 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
         return button;
     }
     case Kind::Frame:
-        return new QGroupBox(caption, parent);
+        return new FrameBox(caption, parent);
     case Kind::ComboBox:
         return makeComboBox(parent, row);
     case Kind::Label:

@@ -10,6 +10,7 @@
 #include "splash.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLayout>
@@ -20,18 +21,17 @@
 
 namespace {
 
-// Where a design font is missing, take a metric-compatible one.
+// Where a design font is missing, take the metric-compatible one that
+// Debian installs. Naming the installed family first spares the font
+// database a search through its fallbacks for each size.
 void substituteMissingFonts()
 {
+    const QString liberationSans = QStringLiteral("Liberation Sans");
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+                               {liberationSans, QStringLiteral("Arial")});
+    QFont::insertSubstitution(QStringLiteral("Arial"), liberationSans);
 }
 
-// Frames carry their caption on their top border line.
-constexpr const char *kFrameStyle =
-    "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-    " left: 6px; padding: 0 2px; }";
 
 }  // namespace
 
@@ -49,11 +49,13 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
 
     substituteMissingFonts();
     const QFont designFont(QStringLiteral("MS Sans Serif"), 8);
+    // Every window of the program, menus and lists included, uses the design
+    // font; one font for all also spares loading a second one at start-up.
+    QApplication::setFont(designFont);
     setFont(designFont);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainInside"));
-    central->setStyleSheet(QString::fromLatin1(kFrameStyle));
     central->setFixedSize(main_layout::kInsideWidth / main_layout::kTwipsPerPixel,
                           main_layout::kInsideHeight / main_layout::kTwipsPerPixel);
     main_layout::build(central, designFont);
@@ -80,7 +82,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::startUp()
 {
-    {
+    // A splash shown for no time at all would never be seen.
+    if (m_splashWait.count() > 0) {
         Splash splash;
         splash.showFor(m_splashWait);
     }
@@ -97,8 +100,10 @@ void MainWindow::refresh()
     // command; the text box's document keeps its signals to lay itself out.
     std::vector<QSignalBlocker> blockers;
     for (const auto &row : main_layout::rows())
-        blockers.emplace_back(findChild<QWidget *>(QString::fromLatin1(row.name)));
-    for (QAction *action : findChildren<QAction *>())
+        blockers.emplace_back(control<QWidget>(row.name));
+    if (m_actions.isEmpty())
+        m_actions = findChildren<QAction *>();
+    for (QAction *action : std::as_const(m_actions))
         blockers.emplace_back(action);
 
     refreshSettingsPanel();

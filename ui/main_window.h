@@ -2,12 +2,15 @@
 
 #include "main_state.h"
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 
 #include <chrono>
 #include <memory>
 
 class ListingBinding;
+class QAction;
 class Platform;
 class SecondaryWindows;
 
@@ -79,12 +82,20 @@ private:
     std::chrono::milliseconds m_splashWait;
     ListingBinding *m_listing = nullptr;
     std::unique_ptr<SecondaryWindows> m_windows;
+    // Controls and actions by name, looked up once: refresh runs after every
+    // command and would otherwise search the whole widget tree each time.
+    mutable QHash<QByteArray, QObject *> m_named;
+    QList<QAction *> m_actions;
 };
 
 template <class Widget>
 Widget *MainWindow::control(const char *name) const
 {
-    auto *widget = findChild<Widget *>(QString::fromLatin1(name));
+    const QByteArray key(name);
+    QObject *&found = m_named[key];
+    if (!found)
+        found = findChild<QObject *>(QString::fromLatin1(name));
+    auto *widget = qobject_cast<Widget *>(found);
     Q_ASSERT_X(widget, "MainWindow::control", name);
     return widget;
 }

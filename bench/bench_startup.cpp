@@ -1,0 +1,145 @@
+// Start-up to the main window shown, with the splash wait at zero, against a
+// bare QMainWindow with a menu bar shown and closed the same way. Each run is
+// a fresh process, so wall time includes everything a user waits for, and
+// the child's peak memory (resident set) is read back from the kernel.
+// Goals: at most 1.5 times the bare window's wall time and 1.3 times its
+// peak memory.
+#include "main_window.h"
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <spawn.h>
+#include <string>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+std::string selfPath;
+
+// Runs this executable as a child in the given role; returns the child's
+// peak resident set in KiB, or -1 when it failed.
+long runChild(const char *role)
+{
+    char option[] = "--child";
+    std::string roleText = role;
+    char *argv[] = {selfPath.data(), option, roleText.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, selfPath.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void measure(benchmark::State &run, const char *role)
+{
+    long peak = 0;
+    for (auto _ : run) {
+        const auto start = std::chrono::steady_clock::now();
+        const long rss = runChild(role);
+        const auto end = std::chrono::steady_clock::now();
+        if (rss < 0) {
+            run.SkipWithError("the child process failed");
+            return;
+        }
+        peak = std::max(peak, rss);
+        run.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    run.counters["peak_rss_KiB"] = double(peak);
+}
+
+void BM_Reference_BareMainWindow(benchmark::State &run) { measure(run, "bare"); }
+void BM_StartUp(benchmark::State &run) { measure(run, "tunovo"); }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The two side by side, alternating, so that a change in the machine's load
+// hits both alike; the ratios are of the medians.
+void BM_StartUpRatio(benchmark::State &run)
+{
+    std::vector<double> bareTimes, ownTimes, bareRss, ownRss;
+    for (auto _ : run) {
+        for (const char *role : {"bare", "tunovo"}) {
+            const auto start = std::chrono::steady_clock::now();
+            const long rss = runChild(role);
+            const auto end = std::chrono::steady_clock::now();
+            if (rss < 0) {
+                run.SkipWithError("the child process failed");
+                return;
+            }
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            (std::string(role) == "bare" ? bareTimes : ownTimes).push_back(seconds);
+            (std::string(role) == "bare" ? bareRss : ownRss).push_back(double(rss));
+        }
+    }
+    run.counters["time_ratio"] = median(ownTimes) / median(bareTimes);
+    run.counters["rss_ratio"] = median(ownRss) / median(bareRss);
+    run.counters["bare_ms"] = 1000 * median(bareTimes);
+    run.counters["tunovo_ms"] = 1000 * median(ownTimes);
+}
+
+// The child: shows its window, waits until it is on screen, then closes it.
+int child(const std::string &role, int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;  // start-up writes its scratch file here
+    QDir::setCurrent(folder.path());
+    if (role == "bare") {
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Exit"));
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        window.close();
+        return 0;
+    }
+    QtPlatform platform;
+    MainWindow window(platform, std::chrono::milliseconds(0));
+    window.startUp();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.close();
+    return 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Reference_BareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUpRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--child") {
+        const std::string role = argv[2];
+        int qtArgc = 1;
+        return child(role, qtArgc, argv);
+    }
+    char path[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    selfPath = length > 0 ? std::string(path, std::size_t(length)) : std::string(argv[0]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

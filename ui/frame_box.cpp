@@ -1,0 +1,21 @@
+#include "frame_box.h"
+
+#include <QPainter>
+
+void FrameBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QFontMetrics metrics(font());
+    const int lineY = metrics.height() / 2;
+
+    painter.setPen(palette().color(group, QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, lineY, -1, -1));
+
+    if (title().isEmpty())
+        return;
+    const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+    painter.fillRect(caption, palette().brush(group, QPalette::Window));
+    painter.setPen(palette().color(group, QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
+}
