@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <vector>
@@ -46,21 +47,35 @@ long runChild(const char *role)
     return usage.ru_maxrss;
 }
 
+struct ChildRun {
+    double seconds = 0;
+    double peakKiB = 0;
+};
+
+// One child start, timed from spawn to exit.
+std::optional<ChildRun> timeChild(const char *role)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const long rss = runChild(role);
+    const auto end = std::chrono::steady_clock::now();
+    if (rss < 0)
+        return std::nullopt;
+    return ChildRun{std::chrono::duration<double>(end - start).count(), double(rss)};
+}
+
 void measure(benchmark::State &run, const char *role)
 {
-    long peak = 0;
+    double peak = 0;
     for (auto _ : run) {
-        const auto start = std::chrono::steady_clock::now();
-        const long rss = runChild(role);
-        const auto end = std::chrono::steady_clock::now();
-        if (rss < 0) {
+        const std::optional<ChildRun> child = timeChild(role);
+        if (!child) {
             run.SkipWithError("the child process failed");
             return;
         }
-        peak = std::max(peak, rss);
-        run.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        peak = std::max(peak, child->peakKiB);
+        run.SetIterationTime(child->seconds);
     }
-    run.counters["peak_rss_KiB"] = double(peak);
+    run.counters["peak_rss_KiB"] = peak;
 }
 
 void BM_Reference_BareMainWindow(benchmark::State &run) { measure(run, "bare"); }
@@ -78,18 +93,16 @@ void BM_StartUpRatio(benchmark::State &run)
 {
     std::vector<double> bareTimes, ownTimes, bareRss, ownRss;
     for (auto _ : run) {
-        for (const char *role : {"bare", "tunovo"}) {
-            const auto start = std::chrono::steady_clock::now();
-            const long rss = runChild(role);
-            const auto end = std::chrono::steady_clock::now();
-            if (rss < 0) {
-                run.SkipWithError("the child process failed");
-                return;
-            }
-            const double seconds = std::chrono::duration<double>(end - start).count();
-            (std::string(role) == "bare" ? bareTimes : ownTimes).push_back(seconds);
-            (std::string(role) == "bare" ? bareRss : ownRss).push_back(double(rss));
+        const std::optional<ChildRun> bare = timeChild("bare");
+        const std::optional<ChildRun> own = timeChild("tunovo");
+        if (!bare || !own) {
+            run.SkipWithError("the child process failed");
+            return;
         }
+        bareTimes.push_back(bare->seconds);
+        ownTimes.push_back(own->seconds);
+        bareRss.push_back(bare->peakKiB);
+        ownRss.push_back(own->peakKiB);
     }
     run.counters["time_ratio"] = median(ownTimes) / median(bareTimes);
     run.counters["rss_ratio"] = median(ownRss) / median(bareRss);
