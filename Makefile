@@ -41,5 +41,19 @@ install: build
 	-@command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications || true
 	-@command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor || true
 
+# Each fuzz target runs FUZZ_SECONDS. New inputs go to build-fuzz/corpus/<target>
+# (the seeds in fuzz/corpus/<target> are only read), findings to
+# build-fuzz/findings/<target>/. See docs/fuzzing.md.
+FUZZ_TARGETS = open line_reader
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNOVO_BUILD_FUZZ=ON -DTUNOVO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t && \
+		build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
+			-dict=fuzz/$$t.dict -artifact_prefix=build-fuzz/findings/$$t/ \
+			build-fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
 clean:
 	rm -rf $(BUILD) build-asan build-bench build-fuzz

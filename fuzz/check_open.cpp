@@ -1,0 +1,129 @@
+#include "checks.h"
+
+#include "code_page.h"
+#include "line_reader.h"
+#include "listing.h"
+#include "main_state.h"
+#include "melody_file.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kEnd = QStringLiteral("end");
+constexpr int kFirstListingLine = 32;
+constexpr int kLinesForAllFields = 29;
+
+// Lines of the record that Open puts into the display fields, in its order.
+constexpr std::array<int, 13> kFieldLines = {4, 8, 12, 16, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+
+std::array<const QString *, 13> displayFields(const MainState &s)
+{
+    return {&s.lblTopNum, &s.lblBottemNum, &s.lblModeVal, &s.lblKeyVal, &s.lblKeyHead,
+            &s.lblnote[0], &s.lblnote[1],  &s.lblnote[2], &s.lblnote[3], &s.lblnote[4],
+            &s.lblnote[5], &s.lblnote[6],  &s.lblnote[7]};
+}
+
+// Open drops blanks at both ends of a line; TABs, no-break spaces and the
+// rest stay.
+QString withoutBlanks(const QString &line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && line[end - 1] == QLatin1Char(' '))
+        --end;
+    return line.mid(begin, end - begin);
+}
+
+QStringList expectedLines(QByteArrayView bytes)
+{
+    QStringList lines;
+    for (QByteArrayView line : splitLines(bytes))
+        lines.append(withoutBlanks(codepage::decode(line)));
+    return lines;
+}
+
+QString expectedListing(const QStringList &lines)
+{
+    QString listing = QStringLiteral(" ");
+    for (qsizetype k = kFirstListingLine; k < lines.size() && lines[k] != kEnd; ++k)
+        listing += lines[k] + kCrLf;
+    return listing;
+}
+
+QString checkFields(const MainState &state, const QStringList &lines)
+{
+    const auto fields = displayFields(state);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int line = kFieldLines[i];
+        // A fresh state's fields are empty; a short file leaves them so.
+        const QString expected = line < lines.size() ? lines[line] : QString();
+        if (*fields[i] != expected)
+            return QStringLiteral("display field from line %1 is wrong").arg(line);
+    }
+    return {};
+}
+
+QString checkListing(const MainState &state, const QStringList &lines)
+{
+    if (lines.size() < kLinesForAllFields) {
+        if (state.Text1.text() != listing::kInitial || state.Text1.revision() != 0)
+            return QStringLiteral("a file of %1 lines changed the listing").arg(lines.size());
+        return {};
+    }
+    if (!state.Text1.text().startsWith(QLatin1Char(' ')))
+        return QStringLiteral("the listing does not start with a blank");
+    if (state.Text1.text() != expectedListing(lines))
+        return QStringLiteral("the listing is not the record's lines from line 32 to \"end\"");
+    return {};
+}
+
+// Saving what Open read and opening that gives the same fields, and the
+// listing with one more empty line before "end".
+QString checkSaveAndReopen(const MainState &opened)
+{
+    const QByteArray record = melodyRecord(opened);
+    MainState reopened;
+    openRecord(reopened, record);
+    const auto before = displayFields(opened);
+    const auto after = displayFields(reopened);
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (*before[i] != *after[i])
+            return QStringLiteral("display field from line %1 changed on save and reopen")
+                .arg(kFieldLines[i]);
+    }
+    if (reopened.Text1.text() != opened.Text1.text() + kCrLf)
+        return QStringLiteral("the listing did not gain exactly one CR LF on save and reopen");
+    return {};
+}
+
+}  // namespace
+
+namespace fuzzchecks {
+
+QString checkOpen(QByteArrayView bytes)
+{
+    if (codepage::encode(codepage::decode(bytes)) != bytes)
+        return QStringLiteral("the code page lost a byte");
+
+    MainState state;
+    openRecord(state, bytes);
+
+    const QStringList lines = expectedLines(bytes);
+    if (state.fileLines != lines)
+        return QStringLiteral("fileLines are not the file's lines without their blanks");
+    if (QString fault = checkFields(state, lines); !fault.isEmpty())
+        return fault;
+    if (QString fault = checkListing(state, lines); !fault.isEmpty())
+        return fault;
+    if (lines.size() >= kLinesForAllFields)
+        return checkSaveAndReopen(state);
+    return {};
+}
+
+}  // namespace fuzzchecks

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// What must hold after reading arbitrary bytes. Each check returns an empty
+// string when everything holds, or a description of the first fault. The
+// fuzz targets abort on a fault; the regression test reports it.
+namespace fuzzchecks {
+
+// splitLines agrees with a plain reference splitter, and LineReader hands out
+// the same lines one by one.
+QString checkLineReader(QByteArrayView bytes);
+
+// Open on a fresh state: the lines it keeps, the display fields it sets, the
+// listing it builds, and that saving what it read and opening that again
+// gives the same fields and the listing with one more empty line.
+QString checkOpen(QByteArrayView bytes);
+
+}  // namespace fuzzchecks

@@ -1,0 +1,13 @@
+// The line reader on arbitrary bytes.
+#include "checks.h"
+#include "fault.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    abortOnFault(
+        fuzzchecks::checkLineReader(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))));
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Open on arbitrary file bytes.
+#include "checks.h"
+#include "fault.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    abortOnFault(fuzzchecks::checkOpen(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))));
+    return 0;
+}
