@@ -12,17 +12,31 @@ ListingBinding::ListingBinding(Listing &listing, QPlainTextEdit *view, QObject *
     connect(m_view, &QPlainTextEdit::textChanged, this, &ListingBinding::userEdited);
 }
 
+// Both conversions walk the text once: QString::replace takes seconds on a
+// listing of millions of lines, as a huge opened file can give.
 QString ListingBinding::toView(const QString &stateText)
 {
-    QString text = stateText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString text;
+    text.reserve(stateText.size());
+    const QChar *c = stateText.constData();
+    const QChar *end = c + stateText.size();
+    for (; c != end; ++c) {
+        if (*c == QLatin1Char('\r') && c + 1 != end && c[1] == QLatin1Char('\n'))
+            continue;  // the LF that follows stands for the pair
+        text.append(*c);
+    }
     return text;
 }
 
 QString ListingBinding::toState(const QString &viewText)
 {
-    QString text = viewText;
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QString text;
+    text.reserve(viewText.size() + viewText.size() / 8);
+    for (QChar c : viewText) {
+        if (c == QLatin1Char('\n'))
+            text.append(QLatin1Char('\r'));
+        text.append(c);
+    }
     return text;
 }
 
