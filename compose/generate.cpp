@@ -5,20 +5,18 @@
 #include "note_entry.h"
 #include "random.h"
 
-namespace {
-
-// The rest steps at slot npVal: like a degree command, with the note text "x".
-void writeRest(MainState &state, Platform &platform, int position)
+std::optional<Degree> loopDegree(qint16 draw)
 {
-    chooseDuration(state, platform);
-    const QString entry = listing::entry(QStringLiteral("x"), state.dur);
-    state.Text1.append(entry);
-    state.melNotes[position] = QStringLiteral("x");
-    state.slotEntries[state.npVal] = entry;
-    state.slotDurs[state.npVal] = state.dur;
+    if (draw >= 0 && draw <= qint16(Degree::Octave))
+        return Degree(draw);
+    return std::nullopt;
 }
 
-}  // namespace
+Degree closingDegree(qint16 draw)
+{
+    static constexpr Degree kClosing[] = {Degree::Root, Degree::Third, Degree::Fifth};
+    return kClosing[qBound(0, int(draw), 2)];
+}
 
 std::optional<int> loopLength(const QString &text)
 {
@@ -55,23 +53,20 @@ void generateNormal(MainState &state, Platform &platform)
     state.Text1.reset();
     state.npVal = 0;
     for (int i = 0; i != *n - 1; ++i) {
-        drawRandom(state, platform, 9);
-        if (state.rVal >= 0 && state.rVal <= 7) {
-            const auto degree = Degree(state.rVal);
-            degreeCommand(state, platform, degree);
-            state.melNotes[i] = noteText(state, degree);
+        drawRandom(state, platform, kLoopDrawSize);
+        if (const std::optional<Degree> degree = loopDegree(state.rVal)) {
+            degreeCommand(state, platform, *degree);
+            state.melNotes[i] = noteText(state, *degree);
         } else {
-            writeRest(state, platform, i);
+            enterNote(state, platform, kRestText);
+            state.melNotes[i] = kRestText;
         }
         ++state.npVal;
     }
 
     // The closing note: root, third or fifth, never a rest.
-    drawRandom(state, platform, 3);
-    static constexpr Degree kClosing[] = {Degree::Root, Degree::Third, Degree::Fifth};
-    if (state.rVal >= 0 && state.rVal <= 2) {
-        const Degree degree = kClosing[state.rVal];
-        degreeCommand(state, platform, degree);
-        state.melNotes[*n - 1] = noteText(state, degree);
-    }
+    drawRandom(state, platform, kClosingDrawSize);
+    const Degree closing = closingDegree(state.rVal);
+    degreeCommand(state, platform, closing);
+    state.melNotes[*n - 1] = noteText(state, closing);
 }

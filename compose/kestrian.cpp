@@ -5,16 +5,6 @@
 #include "note_entry.h"
 #include "random.h"
 
-namespace {
-
-// A Kestrian entry: always a quarter note.
-QString quarterEntry(const QString &noteText)
-{
-    return listing::entry(noteText, 1);
-}
-
-}  // namespace
-
 void chooseNormalStyle(MainState &state)
 {
     state.mnunormal.checked = true;
@@ -38,19 +28,16 @@ void generateKestrian(MainState &state, Platform &platform)
     if (!n)
         return;
 
+    // Every Kestrian note is a quarter note, whatever the duration menu says.
     int j = 1;
     for (int i = 0; i != *n - 1; ++i, ++j) {
-        drawRandom(state, platform, 9);
-        if (state.rVal >= 0 && state.rVal <= 7)
-            state.loopEntries[j] = quarterEntry(noteText(state, Degree(state.rVal)));
-        else
-            state.loopEntries[j] = quarterEntry(QStringLiteral("x"));
+        drawRandom(state, platform, kLoopDrawSize);
+        const std::optional<Degree> degree = loopDegree(state.rVal);
+        state.loopEntries[j] = listing::entry(degree ? noteText(state, *degree) : kRestText, 1);
     }
 
-    drawRandom(state, platform, 3);
-    static constexpr Degree kClosing[] = {Degree::Root, Degree::Third, Degree::Fifth};
-    if (state.rVal >= 0 && state.rVal <= 2)
-        state.loopEntries[*n] = quarterEntry(noteText(state, kClosing[state.rVal]));
+    drawRandom(state, platform, kClosingDrawSize);
+    state.loopEntries[*n] = listing::entry(noteText(state, closingDegree(state.rVal)), 1);
 
     kesPrint(state);
 }

@@ -13,8 +13,13 @@ QString noteText(const MainState &state, Degree degree)
 
 void degreeCommand(MainState &state, Platform &platform, Degree degree)
 {
+    enterNote(state, platform, noteText(state, degree));
+}
+
+void enterNote(MainState &state, Platform &platform, const QString &noteText)
+{
     chooseDuration(state, platform);
-    const QString entry = listing::entry(noteText(state, degree), state.dur);
+    const QString entry = listing::entry(noteText, state.dur);
     state.Text1.append(entry);
     state.slotEntries[state.npVal] = entry;
     state.slotDurs[state.npVal] = state.dur;

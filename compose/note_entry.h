@@ -14,9 +14,17 @@ enum class DurationChoice { Quarter, Half, Whole, Random, Manual };
 // The three Display Options buttons.
 enum class DisplayOption { Quarter, Half, Whole };
 
+// The note text of a rest.
+inline const QString kRestText = QStringLiteral("x");
+
 // The note text of a degree's listing entry: its degree name field, with
 // "^" in front for the octave.
 QString noteText(const MainState &state, Degree degree);
+
+// What a degree command and a rest have in common: takes the current
+// duration, appends the note's entry to the listing and records it in slot
+// npVal.
+void enterNote(MainState &state, Platform &platform, const QString &noteText);
 
 // A degree command: appends the degree's entry with the current duration to
 // the listing and records it in slot npVal.

@@ -13,7 +13,7 @@
 
 namespace {
 
-using recordtext::kCrLf;
+using listing::kCrLf;
 
 const QString kEnd = QStringLiteral("end");
 constexpr int kFirstListingLine = 32;

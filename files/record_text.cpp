@@ -4,6 +4,8 @@
 
 namespace recordtext {
 
+using listing::kCrLf;
+
 QString settingsLines(const MainState &state)
 {
     QString text = QStringLiteral(" ") + kCrLf + kCrLf;

@@ -9,7 +9,6 @@ struct MainState;
 // CR LF.
 namespace recordtext {
 
-inline const QString kCrLf = QStringLiteral("\r\n");
 inline const QString kDashes = QStringLiteral("-----------------------------------");
 
 // Lines 0 to 19: a blank line start, then loop length, time signature, mode

@@ -15,7 +15,7 @@
 
 namespace {
 
-using recordtext::kCrLf;
+using listing::kCrLf;
 
 constexpr int kPrintPointSize = 12;
 

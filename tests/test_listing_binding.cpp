@@ -1,6 +1,6 @@
 // The listing's line ends across the boundary between the state (CR LF) and
 // the text box (LF).
-#include "listing_binding.h"
+#include "view_helpers.h"
 
 #include <QTest>
 
@@ -14,8 +14,8 @@ private slots:
 void TestListingBinding::lineEnds_data()
 {
     QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("view");
-    QTest::addColumn<bool>("roundTrip");  // whether the view gives the state back
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("roundTrip");  // whether the shown text gives the state back
     QTest::newRow("empty") << "" << "" << true;
     QTest::newRow("initial listing") << "Note\tDuration\r\n" << "Note\tDuration\n" << true;
     QTest::newRow("entries") << "Note\tDuration\r\nC\t1\r\n^C\t4" << "Note\tDuration\nC\t1\n^C\t4"
@@ -29,10 +29,10 @@ void TestListingBinding::lineEnds_data()
 void TestListingBinding::lineEnds()
 {
     QFETCH(QString, state);
-    QFETCH(QString, view);
+    QFETCH(QString, shown);
     QFETCH(bool, roundTrip);
-    QCOMPARE(ListingBinding::toView(state), view);
-    QCOMPARE(ListingBinding::toState(view) == state, roundTrip);
+    QCOMPARE(view::withLf(state), shown);
+    QCOMPARE(view::withCrLf(shown) == state, roundTrip);
 }
 
 QTEST_APPLESS_MAIN(TestListingBinding)

@@ -1,6 +1,7 @@
 #include "circle_window.h"
 
 #include "artwork.h"
+#include "twips.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -10,13 +11,13 @@ CircleWindow::CircleWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("COF"));
     setWindowTitle(QStringLiteral("Circle of Fifths"));
     setWindowIcon(artwork::programIcon());
-    resize(4500 / 15, 4350 / 15);
-    move(10365 / 15, 735 / 15);
+    resize(twips::toPixels(4500), twips::toPixels(4350));
+    move(twips::toPixels(10365), twips::toPixels(735));
 
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(artwork::circleOfFifths());
-    image->setGeometry(0, 0, 4515 / 15, 4380 / 15);
+    image->setGeometry(twips::toPixels(0, 0, 4515, 4380));
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->installEventFilter(this);
 }

@@ -39,12 +39,8 @@ void MainWindow::bindKeyNotes()
         connect(control<QPushButton>(kDegreeCommands[i]), &QPushButton::clicked, this,
                 [this, degree] { run([this, degree] { degreeCommand(m_state, m_platform, degree); }); });
     }
-    for (const DisplayOptionControl &d : kDisplayOptions) {
-        connect(control<QRadioButton>(d.name), &QRadioButton::toggled, this, [this, d](bool on) {
-            if (on)
-                run([this, d] { displayOptionSelected(m_state, d.option); });
-        });
-    }
+    for (const DisplayOptionControl &d : kDisplayOptions)
+        whenSelected(d.name, [this, d] { displayOptionSelected(m_state, d.option); });
     // The play controls have no function: the program makes no sound.
     for (const char *name : {"cmdPlay", "Command1", "Command5"})
         connect(control<QPushButton>(name), &QPushButton::clicked, this, &MainWindow::noCommand);

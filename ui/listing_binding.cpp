@@ -1,6 +1,7 @@
 #include "listing_binding.h"
 
 #include "listing.h"
+#include "view_helpers.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -12,34 +13,6 @@ ListingBinding::ListingBinding(Listing &listing, QPlainTextEdit *view, QObject *
     connect(m_view, &QPlainTextEdit::textChanged, this, &ListingBinding::userEdited);
 }
 
-// Both conversions walk the text once: QString::replace takes seconds on a
-// listing of millions of lines, as a huge opened file can give.
-QString ListingBinding::toView(const QString &stateText)
-{
-    QString text;
-    text.reserve(stateText.size());
-    const QChar *c = stateText.constData();
-    const QChar *end = c + stateText.size();
-    for (; c != end; ++c) {
-        if (*c == QLatin1Char('\r') && c + 1 != end && c[1] == QLatin1Char('\n'))
-            continue;  // the LF that follows stands for the pair
-        text.append(*c);
-    }
-    return text;
-}
-
-QString ListingBinding::toState(const QString &viewText)
-{
-    QString text;
-    text.reserve(viewText.size() + viewText.size() / 8);
-    for (QChar c : viewText) {
-        if (c == QLatin1Char('\n'))
-            text.append(QLatin1Char('\r'));
-        text.append(c);
-    }
-    return text;
-}
-
 void ListingBinding::refresh()
 {
     const QString &text = m_listing.text();
@@ -49,9 +22,9 @@ void ListingBinding::refresh()
     if (m_listing.revision() == m_shownRevision && text.size() > m_shownLength && m_shownLength >= 0) {
         QTextCursor end(m_view->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(toView(text.mid(m_shownLength)));
+        end.insertText(view::withLf(text.mid(m_shownLength)));
     } else {
-        m_view->setPlainText(toView(text));
+        m_view->setPlainText(view::withLf(text));
     }
     remember();
 }
@@ -59,7 +32,7 @@ void ListingBinding::refresh()
 // Only a user's edit replaces the state's text with the text box's.
 void ListingBinding::userEdited()
 {
-    m_listing.setText(toState(m_view->toPlainText()));
+    m_listing.setText(view::withCrLf(m_view->toPlainText()));
     remember();
 }
 

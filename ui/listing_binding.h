@@ -16,9 +16,6 @@ public:
     // appended since the last showing, else replaces the whole text.
     void refresh();
 
-    static QString toView(const QString &stateText);
-    static QString toState(const QString &viewText);
-
 private:
     void userEdited();
     void remember();

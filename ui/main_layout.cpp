@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "frame_box.h"
 #include "line_widget.h"
+#include "twips.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -161,6 +162,7 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
         auto *text = new QPlainTextEdit(parent);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text->setTabStopDistance(kTabStopPixels);
         return text;
     }
     }
@@ -176,16 +178,13 @@ std::span<const Row> rows()
 
 QRect pixelGeometry(const Row &row)
 {
-    const int left = row.left / kTwipsPerPixel;
-    const int top = row.top / kTwipsPerPixel;
-    const int width = row.width / kTwipsPerPixel;
-    const int height = row.height / kTwipsPerPixel;
+    const QRect pixels = twips::toPixels(row.left, row.top, row.width, row.height);
     if (row.kind == Kind::Line)
-        return QRect(left, top, width + 1, height + 1);
-    return QRect(left, top, width, height);
+        return pixels.adjusted(0, 0, 1, 1);
+    return pixels;
 }
 
-void build(QWidget *central, const QFont &font)
+void build(QWidget *central)
 {
     QHash<QString, QWidget *> containers{{QStringLiteral("main"), central}};
     for (const Row &row : kRows) {
@@ -193,13 +192,6 @@ void build(QWidget *central, const QFont &font)
         Q_ASSERT(parent);
         QWidget *widget = makeWidget(parent, row);
         widget->setObjectName(QString::fromUtf8(row.name));
-        // Set on each control, so that the frames' style sheet keeps it.
-        if (row.kind != Kind::TitleLabel)
-            widget->setFont(font);
-        if (auto *combo = qobject_cast<QComboBox *>(widget))
-            combo->lineEdit()->setFont(font);
-        if (auto *text = qobject_cast<QPlainTextEdit *>(widget))
-            text->setTabStopDistance(kTabStopPixels);
         widget->setGeometry(pixelGeometry(row));
         widget->setEnabled(row.enabled);
         if (row.kind == Kind::Frame)

@@ -5,12 +5,11 @@
 
 #include <span>
 
-class QFont;
 class QWidget;
 
 // The main window's controls: what each is, where it sits and how it looks
 // when the window is created. Positions and sizes are in twips, measured from
-// the top-left corner of the container's inside; 15 twips make one pixel.
+// the top-left corner of the container's inside (see twips.h).
 namespace main_layout {
 
 enum class Kind {
@@ -37,7 +36,6 @@ struct Row {
     bool selected;  // option buttons only
 };
 
-inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kInsideWidth = 7605;
 inline constexpr int kInsideHeight = 6375;
 inline constexpr int kScreenLeft = 4080;
@@ -48,8 +46,7 @@ std::span<const Row> rows();
 // The widget's geometry in pixels; a line covers its end point as well.
 QRect pixelGeometry(const Row &row);
 
-// Creates every control under its container, with central as "main", in
-// font unless the control has a font of its own.
-void build(QWidget *central, const QFont &font);
+// Creates every control under its container, with central as "main".
+void build(QWidget *central);
 
 }  // namespace main_layout

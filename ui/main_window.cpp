@@ -8,6 +8,7 @@
 #include "settings_panel.h"
 #include "shortcut_guard.h"
 #include "splash.h"
+#include "twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,18 +53,16 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     // Every window of the program, menus and lists included, uses the design
     // font; one font for all also spares loading a second one at start-up.
     QApplication::setFont(designFont);
-    setFont(designFont);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainInside"));
-    central->setFixedSize(main_layout::kInsideWidth / main_layout::kTwipsPerPixel,
-                          main_layout::kInsideHeight / main_layout::kTwipsPerPixel);
-    main_layout::build(central, designFont);
+    central->setFixedSize(twips::toPixels(main_layout::kInsideWidth),
+                          twips::toPixels(main_layout::kInsideHeight));
+    main_layout::build(central);
     setCentralWidget(central);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(main_layout::kScreenLeft / main_layout::kTwipsPerPixel,
-         main_layout::kScreenTop / main_layout::kTwipsPerPixel);
+    move(twips::toPixels(main_layout::kScreenLeft), twips::toPixels(main_layout::kScreenTop));
 
     auto *listingView = control<QPlainTextEdit>("Text1");
     m_listing = new ListingBinding(m_state.Text1, listingView, this);

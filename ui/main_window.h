@@ -2,6 +2,7 @@
 
 #include "main_state.h"
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -70,6 +71,11 @@ private:
     template <class Widget>
     Widget *control(const char *name) const;
 
+    // Runs the command, then refreshes, whenever the named option button
+    // becomes selected.
+    template <class Command>
+    void whenSelected(const char *name, Command command);
+
     void buildMenus();
     void refreshMenus();
     void bindSettingsPanel();
@@ -98,4 +104,14 @@ Widget *MainWindow::control(const char *name) const
     auto *widget = qobject_cast<Widget *>(found);
     Q_ASSERT_X(widget, "MainWindow::control", name);
     return widget;
+}
+
+template <class Command>
+void MainWindow::whenSelected(const char *name, Command command)
+{
+    connect(control<QAbstractButton>(name), &QAbstractButton::toggled, this,
+            [this, command](bool on) {
+                if (on)
+                    run(command);
+            });
 }

@@ -1,6 +1,7 @@
 #include "paper_window.h"
 
 #include "artwork.h"
+#include "twips.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kInsideWidth = 8475;
 constexpr int kInsideHeight = 8715;
 
@@ -30,8 +30,8 @@ QList<QLine> PaperView::lines(Paper paper)
     QList<QLine> result;
     for (int g = 0; g < groups; ++g) {
         for (int j = 0; j < linesPerGroup; ++j) {
-            const int y = (120 + groupPitch * g + 120 * j) / kTwipsPerPixel;
-            result.append(QLine(120 / kTwipsPerPixel, y, 8280 / kTwipsPerPixel, y));
+            const int y = twips::toPixels(120 + groupPitch * g + 120 * j);
+            result.append(QLine(twips::toPixels(120), y, twips::toPixels(8280), y));
         }
     }
     return result;
@@ -71,6 +71,6 @@ QMainWindow *createPaperWindow(Paper paper)
     auto *view = new PaperView(paper, window);
     window->setCentralWidget(view);
     const int menuHeight = window->menuBar()->sizeHint().height();
-    window->resize(kInsideWidth / kTwipsPerPixel, kInsideHeight / kTwipsPerPixel + menuHeight);
+    window->resize(twips::toPixels(kInsideWidth), twips::toPixels(kInsideHeight) + menuHeight);
     return window;
 }

@@ -64,28 +64,11 @@ void MainWindow::bindSettingsPanel()
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, s](const QString &text) { (m_state.*s.listState).editText = text; });
 
-        connect(control<QRadioButton>(s.manual), &QRadioButton::toggled, this, [this, s](bool on) {
-            if (!on)
-                return;
-            run([this, s] { manualButton(m_state, s.setting); });
-        });
-        connect(control<QRadioButton>(s.random), &QRadioButton::toggled, this, [this, s](bool on) {
-            if (!on)
-                return;
-            run([this, s] { randomButton(m_state, m_platform, s.setting); });
-        });
+        whenSelected(s.manual, [this, s] { manualButton(m_state, s.setting); });
+        whenSelected(s.random, [this, s] { randomButton(m_state, m_platform, s.setting); });
     }
-
-    connect(control<QRadioButton>("optManual"), &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        run([this] { manualBehaviour(m_state); });
-    });
-    connect(control<QRadioButton>("optAutomatic"), &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        run([this] { automatic(m_state, m_platform); });
-    });
+    whenSelected("optManual", [this] { manualBehaviour(m_state); });
+    whenSelected("optAutomatic", [this] { automatic(m_state, m_platform); });
 }
 
 void MainWindow::refreshSettingsPanel()

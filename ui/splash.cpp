@@ -1,6 +1,7 @@
 #include "splash.h"
 
 #include "artwork.h"
+#include "twips.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,15 +14,8 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kVersionMajor = 4;
 constexpr int kVersionMinor = 0;
-
-QRect pixels(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
-}
 
 // A label that grows to fit its text from its designed size; mouse presses
 // on it stay with it and do not reach the frame around it.
@@ -51,31 +45,31 @@ Splash::Splash(QWidget *parent)
     setObjectName(QStringLiteral("Splash"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
-    setFixedSize(7380 / kTwipsPerPixel, 4245 / kTwipsPerPixel);
+    setFixedSize(twips::toPixels(7380), twips::toPixels(4245));
 
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(pixels(150, 60, 7080, 4050));
+    frame->setGeometry(twips::toPixels(150, 60, 7080, 4050));
     frame->installEventFilter(this);
 
     auto *image = new QLabel(frame);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(artwork::splashPicture());
-    image->setGeometry(pixels(480, 720, 1440, 1440));
+    image->setGeometry(twips::toPixels(480, 720, 1440, 1440));
     image->setAttribute(Qt::WA_NoMousePropagation);
 
-    addLabel(frame, "lblProductName", QStringLiteral("Tunovo"), pixels(2400, 840, 2430, 765), 32.25,
+    addLabel(frame, "lblProductName", QStringLiteral("Tunovo"), twips::toPixels(2400, 840, 2430, 765), 32.25,
              true, Qt::AlignLeft);
-    addLabel(frame, "lblPlatform", QStringLiteral("WIN 95/98/2000/XP"), pixels(4035, 2340, 2820, 360),
+    addLabel(frame, "lblPlatform", QStringLiteral("WIN 95/98/2000/XP"), twips::toPixels(4035, 2340, 2820, 360),
              15.75, true, Qt::AlignRight);
     addLabel(frame, "lblVersion", versionText(kVersionMajor, kVersionMinor),
-             pixels(5970, 2700, 885, 285), 12, true, Qt::AlignRight);
-    addLabel(frame, "lblCompose", QStringLiteral("Short melodies from"), pixels(4560, 3060, 2415, 255),
+             twips::toPixels(5970, 2700, 885, 285), 12, true, Qt::AlignRight);
+    addLabel(frame, "lblCompose", QStringLiteral("Short melodies from"), twips::toPixels(4560, 3060, 2415, 255),
              8.25, false, Qt::AlignLeft);
     addLabel(frame, "lblTheory", QStringLiteral("a few rules of music theory"),
-             pixels(4560, 3270, 2415, 255), 8.25, false, Qt::AlignLeft);
+             twips::toPixels(4560, 3270, 2415, 255), 8.25, false, Qt::AlignLeft);
     addLabel(frame, "lblContinue", QStringLiteral("Press a key or click here to go on."),
-             pixels(150, 3660, 6855, 195), 8.25, false, Qt::AlignLeft);
+             twips::toPixels(150, 3660, 6855, 195), 8.25, false, Qt::AlignLeft);
 }
 
 QString Splash::versionText(int major, int minor)

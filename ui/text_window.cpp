@@ -1,14 +1,14 @@
 #include "text_window.h"
 
 #include "artwork.h"
+#include "twips.h"
+#include "view_helpers.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 struct TextWindowDesign {
     const char *name;
@@ -20,10 +20,9 @@ struct TextWindowDesign {
     QPalette::ColorRole background;
 };
 
-QRect pixels(const QRect &twips)
+QRect pixels(const QRect &inTwips)
 {
-    return QRect(twips.x() / kTwipsPerPixel, twips.y() / kTwipsPerPixel,
-                 twips.width() / kTwipsPerPixel, twips.height() / kTwipsPerPixel);
+    return twips::toPixels(inTwips.x(), inTwips.y(), inTwips.width(), inTwips.height());
 }
 
 QMainWindow *createTextWindow(const TextWindowDesign &design, const QString &text)
@@ -50,7 +49,7 @@ QMainWindow *createTextWindow(const TextWindowDesign &design, const QString &tex
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabStopDistance(8 * box->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    box->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->setPlainText(view::withLf(text));
     box->setReadOnly(design.readOnly);
     if (design.readOnly)
         box->setFrameShape(QFrame::NoFrame);

@@ -6,6 +6,34 @@
 
 namespace view {
 
+// Both conversions walk the text once: QString::replace takes seconds on a
+// listing of millions of lines, as a huge opened file can give.
+QString withLf(const QString &crLfText)
+{
+    QString text;
+    text.reserve(crLfText.size());
+    const QChar *c = crLfText.constData();
+    const QChar *end = c + crLfText.size();
+    for (; c != end; ++c) {
+        if (*c == QLatin1Char('\r') && c + 1 != end && c[1] == QLatin1Char('\n'))
+            continue;  // the LF that follows stands for the pair
+        text.append(*c);
+    }
+    return text;
+}
+
+QString withCrLf(const QString &lfText)
+{
+    QString text;
+    text.reserve(lfText.size() + lfText.size() / 8);
+    for (QChar c : lfText) {
+        if (c == QLatin1Char('\n'))
+            text.append(QLatin1Char('\r'));
+        text.append(c);
+    }
+    return text;
+}
+
 void showComboBox(QComboBox *combo, const ComboBox &state)
 {
     QStringList shown;
