@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringView>
 
-// Text files are 8-bit Windows-1252. The table is our own, so the program
-// does not depend on the platform's codec support.
+// Text files are 8-bit Windows-1252. The table is our own rather than Qt's
+// QStringEncoder("windows-1252") for two reasons: Qt's encoder writes the
+// control character SUB (0x1A) for a character it cannot encode, which a file
+// cannot tell apart from a real 0x1A, where melody files write "?"; and the
+// named codecs exist only in Qt builds with ICU. Where Qt's converter is
+// available, the tests check that both agree on every byte.
 namespace codepage {
 
 // Each character becomes one byte; a character the code page cannot hold

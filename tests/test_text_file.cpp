@@ -2,6 +2,8 @@
 #include "line_reader.h"
 #include "text_file.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +14,7 @@ private slots:
     void everyByteSurvivesDecodeAndEncode();
     void knownCharacters_data();
     void knownCharacters();
+    void agreesWithQtsConverter();
     void lines_data();
     void lines();
     void readRefusesWhatItCannotUse();
@@ -56,6 +59,23 @@ void TestTextFile::knownCharacters()
     QCOMPARE(codepage::encode(text), bytes);
     if (!bytes.contains('?'))
         QCOMPARE(codepage::decode(bytes), text);
+}
+
+// Our table against Qt's own converter, byte by byte, where this Qt has one.
+// They differ only in what an unencodable character becomes ("?" against
+// SUB), which the cases above cover.
+void TestTextFile::agreesWithQtsConverter()
+{
+    QStringDecoder qtDecoder("windows-1252");
+    QStringEncoder qtEncoder("windows-1252");
+    if (!qtDecoder.isValid() || !qtEncoder.isValid())
+        QSKIP("This Qt has no windows-1252 converter (built without ICU)");
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString ours = codepage::decode(byte);
+        QCOMPARE(ours, QString(qtDecoder.decode(byte)));
+        QCOMPARE(codepage::encode(ours), QByteArray(qtEncoder.encode(ours)));
+    }
 }
 
 void TestTextFile::lines_data()
