@@ -5,6 +5,8 @@
 #include "line_widget.h"
 #include "twips.h"
 
+#include "core/version.h"
+
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -51,7 +53,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {"lblBottemNum", K::Label,         "Frame5",  "",                    960,  240,  495,  255, true,  false},
     {"lblModeVal",   K::Label,         "Frame5",  "",                   1680,  240,  855,  255, true,  false},
     {"lblKeyVal",    K::Label,         "Frame5",  "",                   2760,  240,  615,  255, true,  false},
-    {"Label1",       K::TitleLabel,    "main",    "Tunovo 4.0",          120, 5040, 3735,  375, true,  false},
+    {"Label1",       K::TitleLabel,    "main",    TUNOVO_CAPTION,           120, 5040, 3735,  375, true,  false},
     {"Frame1",       K::Frame,         "main",    "Play Controls",       120, 5520, 3735,  735, true,  false},
     {"Line1",        K::Line,          "Frame1",  "",                    120,  240,  960,    0, true,  false},
     {"cmdPlay",      K::PictureButton, "Frame1",  "",                   1200,  240,  375,  375, true,  false},

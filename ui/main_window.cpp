@@ -10,6 +10,8 @@
 #include "splash.h"
 #include "twips.h"
 
+#include "core/version.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +47,7 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
       m_windows(std::make_unique<SecondaryWindows>())
 {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("Tunovo 4.0"));
+    setWindowTitle(QStringLiteral(TUNOVO_CAPTION));
     setWindowIcon(artwork::programIcon());
 
     substituteMissingFonts();

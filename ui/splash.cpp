@@ -3,6 +3,8 @@
 #include "artwork.h"
 #include "twips.h"
 
+#include "core/version.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -13,9 +15,6 @@
 #include <QThread>
 
 namespace {
-
-constexpr int kVersionMajor = 4;
-constexpr int kVersionMinor = 0;
 
 // A label that grows to fit its text from its designed size; mouse presses
 // on it stay with it and do not reach the frame around it.
@@ -62,7 +61,7 @@ Splash::Splash(QWidget *parent)
              true, Qt::AlignLeft);
     addLabel(frame, "lblPlatform", QStringLiteral("WIN 95/98/2000/XP"), twips::toPixels(4035, 2340, 2820, 360),
              15.75, true, Qt::AlignRight);
-    addLabel(frame, "lblVersion", versionText(kVersionMajor, kVersionMinor),
+    addLabel(frame, "lblVersion", versionText(TUNOVO_VERSION_MAJOR, TUNOVO_VERSION_MINOR),
              twips::toPixels(5970, 2700, 885, 285), 12, true, Qt::AlignRight);
     addLabel(frame, "lblCompose", QStringLiteral("Short melodies from"), twips::toPixels(4560, 3060, 2415, 255),
              8.25, false, Qt::AlignLeft);
