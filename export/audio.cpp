@@ -26,6 +26,9 @@ const std::array<const char *, 4> kSystemSoundFonts = {
 const std::array<const char *, 2> kSoundDrivers = {"pulseaudio", "alsa"};
 
 constexpr int kFramesPerBlock = 64;
+// FluidSynth's default gain leaves room for many voices at once; a melody
+// has one, and at that gain it would sound faint.
+constexpr double kGain = 2.0;
 constexpr int kPollMilliseconds = 20;
 
 QString withReason(const QString &message)
@@ -83,6 +86,7 @@ std::unique_ptr<Synthesizer> Synthesizer::create(const QString &soundFont, QStri
     }
     api->fluid_settings_setnum(synthesizer->m_settings, "synth.sample-rate", kSampleRate);
     api->fluid_settings_setint(synthesizer->m_settings, "audio.period-size", kFramesPerBlock);
+    api->fluid_settings_setnum(synthesizer->m_settings, "synth.gain", kGain);
     synthesizer->m_synth = api->new_fluid_synth(synthesizer->m_settings);
     if (!synthesizer->m_synth) {
         *error = withReason(QStringLiteral("FluidSynth cannot start"));
