@@ -1,0 +1,169 @@
+// tunovo-export on a 64-note melody. MIDI and MusicXML: the whole process,
+// spawn to exit, against a bare Qt Core program (goal: at most 1.5 times).
+// Audio: rendering alone, with the sound font loaded once and timed apart
+// (goal: at least 100 times faster than real time).
+#include "audio.h"
+#include "main_state.h"
+#include "melody_file.h"
+#include "melody_source.h"
+#include "score.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <spawn.h>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+const char *const kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// 64 notes up and down the scale, of one, two and four quarter notes.
+QString listing64()
+{
+    const QStringList names = {"C", "D", "E", "F", "G", "A", "B", "^C"};
+    const int durations[] = {1, 2, 1, 4};
+    QString listing = QStringLiteral("Note\tDuration");
+    for (int i = 0; i < 64; ++i)
+        listing += QStringLiteral("\r\n%1\t%2").arg(names[i % 8]).arg(durations[i % 4]);
+    return listing;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::string melodyPath;
+
+    Fixture()
+    {
+        MainState state;
+        state.lblBottemNum = QStringLiteral("4/4");
+        state.lblModeVal = QStringLiteral("Major");
+        state.lblKeyVal = QStringLiteral("C");
+        state.Text1.setText(listing64());
+        QFile file(dir.filePath(QStringLiteral("melody64.tnf")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(melodyRecord(state));
+        melodyPath = file.fileName().toStdString();
+    }
+    std::string output(const char *name) const { return dir.filePath(QLatin1String(name)).toStdString(); }
+};
+
+Fixture &fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// Runs a program to its end; its wall time in seconds, or -1 when it failed.
+double timeProgram(std::vector<std::string> arguments)
+{
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<std::string> bare() { return {BARE_CORE_PROGRAM}; }
+std::vector<std::string> exportTo(const char *output)
+{
+    return {TUNOVO_EXPORT_PROGRAM, fixture().melodyPath, fixture().output(output)};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The export and the bare program alternating, so that a change in the
+// machine's load hits both alike; the ratio is of the medians.
+void exportRatio(benchmark::State &run, const char *output)
+{
+    std::vector<double> bareTimes, exportTimes;
+    for (auto _ : run) {
+        const double bareTime = timeProgram(bare());
+        const double exportTime = timeProgram(exportTo(output));
+        if (bareTime < 0 || exportTime < 0) {
+            run.SkipWithError("a child process failed");
+            return;
+        }
+        bareTimes.push_back(bareTime);
+        exportTimes.push_back(exportTime);
+    }
+    run.counters["bare_ms"] = 1000 * median(bareTimes);
+    run.counters["export_ms"] = 1000 * median(exportTimes);
+    run.counters["ratio"] = median(exportTimes) / median(bareTimes);
+}
+
+void BM_ExportMidiRatio(benchmark::State &run) { exportRatio(run, "out.mid"); }
+void BM_ExportMusicXmlRatio(benchmark::State &run) { exportRatio(run, "out.musicxml"); }
+
+void BM_LoadSoundFont(benchmark::State &run)
+{
+    for (auto _ : run) {
+        QString error;
+        if (!audio::Synthesizer::create(QString::fromLatin1(kSoundFont), &error)) {
+            run.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+}
+
+void renderAudio(benchmark::State &run, audio::FileType type, const char *output)
+{
+    QString error;
+    const std::unique_ptr<audio::Synthesizer> synthesizer =
+        audio::Synthesizer::create(QString::fromLatin1(kSoundFont), &error);
+    if (!synthesizer) {
+        run.SkipWithError(qPrintable(error));
+        return;
+    }
+    MelodySource source;
+    source.timeSignature = QStringLiteral("4/4");
+    source.mode = QStringLiteral("Major");
+    source.key = QStringLiteral("C");
+    source.listing = listing64();
+    QStringList warnings;
+    const Score score = buildScore(source, &warnings);
+    const Performance performance;
+    const QString path = QString::fromStdString(fixture().output(output));
+    for (auto _ : run) {
+        if (!synthesizer->render(score, performance, path, type, &error)) {
+            run.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    // Seconds of audio made per second: the factor over real time.
+    run.counters["x_real_time"] = benchmark::Counter(
+        audio::seconds(score, performance) * double(run.iterations()), benchmark::Counter::kIsRate);
+    run.counters["audio_s"] = audio::seconds(score, performance);
+}
+
+void BM_RenderWav(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "out.wav"); }
+void BM_RenderFlac(benchmark::State &run) { renderAudio(run, audio::FileType::Flac, "out.flac"); }
+
+}  // namespace
+
+BENCHMARK(BM_ExportMidiRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ExportMusicXmlRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LoadSoundFont)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWav)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFlac)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,199 @@
+#include "audio.h"
+
+#include "fluid_api.h"
+#include "interruption.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <array>
+#include <cmath>
+
+namespace audio {
+
+namespace {
+
+// Debian's alternative for the General MIDI sound font comes first.
+const std::array<const char *, 4> kSystemSoundFonts = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/soundfonts/default.sf2",
+};
+
+// JACK is left out: it may start a sound server of its own.
+const std::array<const char *, 2> kSoundDrivers = {"pulseaudio", "alsa"};
+
+constexpr int kFramesPerBlock = 64;
+// FluidSynth's default gain leaves room for many voices at once; a melody
+// has one, and at that gain it would sound faint.
+constexpr double kGain = 2.0;
+constexpr int kPollMilliseconds = 20;
+
+QString withReason(const QString &message)
+{
+    const QString reason = takeFluidError();
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+}
+
+// The wait after playing, cut short by Ctrl+C.
+void waitForTail()
+{
+    for (int waited = 0; waited < kTailSeconds * 1000 && !interrupted(); waited += kPollMilliseconds)
+        QThread::msleep(kPollMilliseconds);
+}
+
+}  // namespace
+
+double seconds(const Score &score, const Performance &performance)
+{
+    return double(score.quarters()) * 60.0 / performance.tempo + kTailSeconds;
+}
+
+std::optional<QString> findSoundFont(const QString &requested, QString *error)
+{
+    if (!requested.isEmpty()) {
+        if (QFileInfo(requested).isFile())
+            return requested;
+        *error = QStringLiteral("%1: sound font not found").arg(requested);
+        return std::nullopt;
+    }
+    for (const char *path : kSystemSoundFonts) {
+        if (QFileInfo(QString::fromLatin1(path)).isFile())
+            return QString::fromLatin1(path);
+    }
+    *error = QStringLiteral("no sound font found: install timgm6mb-soundfont or "
+                            "fluid-soundfont-gm, or name one with --soundfont");
+    return std::nullopt;
+}
+
+std::unique_ptr<Synthesizer> Synthesizer::create(const QString &soundFont, QString *error)
+{
+    const FluidApi *api = fluidApi(error);
+    if (!api)
+        return nullptr;
+    const QByteArray path = QFile::encodeName(soundFont);
+    if (!api->fluid_is_soundfont(path.constData())) {
+        *error = QStringLiteral("%1: not a SoundFont file").arg(soundFont);
+        return nullptr;
+    }
+    std::unique_ptr<Synthesizer> synthesizer(new Synthesizer(*api));
+    synthesizer->m_settings = api->new_fluid_settings();
+    if (!synthesizer->m_settings) {
+        *error = withReason(QStringLiteral("FluidSynth cannot start"));
+        return nullptr;
+    }
+    api->fluid_settings_setnum(synthesizer->m_settings, "synth.sample-rate", kSampleRate);
+    api->fluid_settings_setint(synthesizer->m_settings, "audio.period-size", kFramesPerBlock);
+    api->fluid_settings_setnum(synthesizer->m_settings, "synth.gain", kGain);
+    synthesizer->m_synth = api->new_fluid_synth(synthesizer->m_settings);
+    if (!synthesizer->m_synth) {
+        *error = withReason(QStringLiteral("FluidSynth cannot start"));
+        return nullptr;
+    }
+    if (api->fluid_synth_sfload(synthesizer->m_synth, path.constData(), 1) == FLUID_FAILED) {
+        *error = withReason(QStringLiteral("%1: cannot load the sound font").arg(soundFont));
+        return nullptr;
+    }
+    return synthesizer;
+}
+
+Synthesizer::~Synthesizer()
+{
+    if (m_synth)
+        m_api.delete_fluid_synth(m_synth);
+    if (m_settings)
+        m_api.delete_fluid_settings(m_settings);
+}
+
+bool Synthesizer::render(const Score &score, const Performance &performance, const QString &path,
+                         FileType type, QString *error)
+{
+    const QByteArray fileName = QFile::encodeName(path);
+    m_api.fluid_settings_setstr(m_settings, "audio.file.name", fileName.constData());
+    m_api.fluid_settings_setstr(m_settings, "audio.file.type", type == FileType::Wav ? "wav" : "flac");
+    m_api.fluid_settings_setstr(m_settings, "audio.file.format", "s16");
+    fluid_file_renderer_t *renderer = m_api.new_fluid_file_renderer(m_synth);
+    if (!renderer) {
+        *error = withReason(QStringLiteral("%1: cannot write audio").arg(path));
+        return false;
+    }
+
+    m_api.fluid_synth_all_sounds_off(m_synth, -1);
+    m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
+    const double framesPerQuarter = kSampleRate * 60.0 / performance.tempo;
+    const qint64 frames = std::llround(score.quarters() * framesPerQuarter) + kTailSeconds * kSampleRate;
+    const std::vector<SoundingNote> notes = score.soundingNotes();
+
+    // Each note starts and ends at the block nearest its time, at most
+    // 0.7 ms away at 64 frames a block.
+    struct Event {
+        qint64 frame;
+        int key;
+        bool on;
+    };
+    std::vector<Event> events;
+    events.reserve(notes.size() * 2);
+    for (const SoundingNote &note : notes) {
+        events.push_back({std::llround(note.onset * framesPerQuarter), note.midi, true});
+        events.push_back({std::llround((note.onset + note.duration) * framesPerQuarter), note.midi, false});
+    }
+
+    bool ok = true;
+    auto next = events.cbegin();
+    for (qint64 block = 0; block * kFramesPerBlock < frames && ok; ++block) {
+        const qint64 middle = block * kFramesPerBlock + kFramesPerBlock / 2;
+        for (; next != events.cend() && next->frame < middle; ++next) {
+            if (next->on)
+                m_api.fluid_synth_noteon(m_synth, 0, next->key, 80);
+            else
+                m_api.fluid_synth_noteoff(m_synth, 0, next->key);
+        }
+        if (interrupted()) {
+            *error = QStringLiteral("interrupted");
+            ok = false;
+        } else if (m_api.fluid_file_renderer_process_block(renderer) != FLUID_OK) {
+            *error = withReason(QStringLiteral("%1: cannot write audio").arg(path));
+            ok = false;
+        }
+    }
+    m_api.delete_fluid_file_renderer(renderer);
+    m_api.fluid_synth_all_sounds_off(m_synth, -1);
+    return ok;
+}
+
+bool Synthesizer::play(const QByteArray &midiFile, QString *error)
+{
+    fluid_audio_driver_t *driver = nullptr;
+    silenceAlsaErrors();
+    for (const char *name : kSoundDrivers) {
+        m_api.fluid_settings_setstr(m_settings, "audio.driver", name);
+        driver = m_api.new_fluid_audio_driver(m_settings, m_synth);
+        if (driver)
+            break;
+    }
+    if (!driver) {
+        *error = withReason(QStringLiteral("no sound device"));
+        return false;
+    }
+    fluid_player_t *player = m_api.new_fluid_player(m_synth);
+    const bool started = player
+        && m_api.fluid_player_add_mem(player, midiFile.constData(), size_t(midiFile.size())) == FLUID_OK
+        && m_api.fluid_player_play(player) == FLUID_OK;
+    if (started) {
+        while (m_api.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !interrupted())
+            QThread::msleep(kPollMilliseconds);
+        m_api.fluid_player_stop(player);
+        waitForTail();
+    } else {
+        *error = withReason(QStringLiteral("cannot play the melody"));
+    }
+    m_api.fluid_synth_all_sounds_off(m_synth, -1);
+    if (player)
+        m_api.delete_fluid_player(player);
+    m_api.delete_fluid_audio_driver(driver);
+    return started;
+}
+
+}  // namespace audio

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "score.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class ExportFormat { Midi, MusicXml, Wav, Flac };
+
+// The format a name on the command line stands for ("midi", "musicxml",
+// "wav", "flac"), and the one an output file's extension stands for.
+std::optional<ExportFormat> formatFromName(const QString &name);
+std::optional<ExportFormat> formatFromExtension(const QString &path);
+
+struct ExportRequest {
+    QString melodyPath;
+    QString outputPath;  // empty to play the melody instead
+    ExportFormat format = ExportFormat::Midi;
+    Performance performance;
+    QString soundFont;  // empty for the system's sound font
+};
+
+struct ExportOutcome {
+    QStringList warnings;
+    QString error;  // empty on success
+};
+
+// Reads the melody and writes it out, or plays it. On failure the output
+// file is neither created nor changed.
+ExportOutcome runExport(const ExportRequest &request);

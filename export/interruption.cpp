@@ -1,0 +1,25 @@
+#include "interruption.h"
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t interruptRequested = 0;
+
+void requestInterrupt(int)
+{
+    interruptRequested = 1;
+}
+
+}  // namespace
+
+void watchInterruptions()
+{
+    std::signal(SIGINT, requestInterrupt);
+    std::signal(SIGTERM, requestInterrupt);
+}
+
+bool interrupted()
+{
+    return interruptRequested != 0;
+}

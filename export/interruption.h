@@ -1,0 +1,6 @@
+#pragma once
+
+// Ctrl+C and termination set a flag instead of ending the program, so that
+// playing stops cleanly and an interrupted output leaves no file behind.
+void watchInterruptions();
+bool interrupted();

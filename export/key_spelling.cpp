@@ -1,0 +1,108 @@
+#include "key_spelling.h"
+
+#include "scale.h"
+
+#include <QString>
+
+#include <array>
+#include <numeric>
+
+namespace spelling {
+
+namespace {
+
+constexpr std::array<char, 7> kLetters = {'C', 'D', 'E', 'F', 'G', 'A', 'B'};
+constexpr std::array<int, 7> kNaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
+// Letters in the order a signature adds sharps; flats come in reverse.
+constexpr std::array<char, 7> kSharpOrder = {'F', 'C', 'G', 'D', 'A', 'E', 'B'};
+
+// Signature of each major key by its tonic's pitch class, with the fewer
+// accidentals: Db (5 flats) rather than C# (7 sharps), F# rather than Gb.
+constexpr std::array<int, 12> kMajorFifths = {0, -5, 2, -3, 4, -1, 6, 1, -4, 3, -2, 5};
+
+int mod12(int value)
+{
+    return ((value % 12) + 12) % 12;
+}
+
+// Semitones from the tonic of the major scale up to the mode's root: the
+// mode's steps are the major steps started on another degree.
+int offsetFromMajor(int modeIndex)
+{
+    const auto &major = scale::kModeSteps[0];
+    const auto &steps = scale::kModeSteps[modeIndex];
+    for (int degree = 0; degree < 7; ++degree) {
+        bool same = true;
+        for (int i = 0; i < 7 && same; ++i)
+            same = major[(degree + i) % 7] == steps[i];
+        if (same)
+            return std::accumulate(major.begin(), major.begin() + degree, 0);
+    }
+    return 0;
+}
+
+int signatureAlter(char letter, int fifths)
+{
+    for (int i = 0; i < 7; ++i) {
+        if (kSharpOrder[i] == letter) {
+            if (fifths > 0 && i < fifths)
+                return 1;
+            if (fifths < 0 && 6 - i < -fifths)
+                return -1;
+        }
+    }
+    return 0;
+}
+
+SpelledPitch make(int letterIndex, int alter, int midi)
+{
+    SpelledPitch pitch;
+    pitch.step = kLetters[letterIndex];
+    pitch.alter = alter;
+    pitch.midi = midi;
+    // E# belongs to the octave of E, B# would belong to the octave of B.
+    pitch.octave = (midi - alter - kNaturalPitchClass[letterIndex]) / 12 - 1;
+    return pitch;
+}
+
+}  // namespace
+
+std::optional<int> pitchClassOf(const QString &noteName)
+{
+    for (int i = 0; i < 12; ++i) {
+        if (scale::kNoteNames[i] == noteName)
+            return i;
+    }
+    return std::nullopt;
+}
+
+KeySignature keySignature(int rootPitchClass, int modeIndex)
+{
+    const int tonic = mod12(rootPitchClass - offsetFromMajor(modeIndex));
+    return {kMajorFifths[tonic], modeIndex};
+}
+
+SpelledPitch spell(int midi, const KeySignature &key)
+{
+    const int pitchClass = mod12(midi);
+    for (int i = 0; i < 7; ++i) {
+        const int alter = signatureAlter(kLetters[i], key.fifths);
+        if (mod12(kNaturalPitchClass[i] + alter) == pitchClass)
+            return make(i, alter, midi);
+    }
+    for (int i = 0; i < 7; ++i) {
+        if (kNaturalPitchClass[i] == pitchClass)
+            return make(i, 0, midi);
+    }
+    // A black key outside the scale: the sharp of the letter below, or the
+    // flat of the letter above.
+    for (int i = 0; i < 7; ++i) {
+        if (key.fifths >= 0 && kNaturalPitchClass[i] + 1 == pitchClass)
+            return make(i, 1, midi);
+        if (key.fifths < 0 && kNaturalPitchClass[i] - 1 == pitchClass)
+            return make(i, -1, midi);
+    }
+    return make(0, 0, midi);  // not reached: every pitch class has a spelling
+}
+
+}  // namespace spelling

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "score.h"
+
+#include <optional>
+
+class QString;
+
+namespace spelling {
+
+// The pitch class (0 for C to 11 for B) of one of the twelve note names.
+std::optional<int> pitchClassOf(const QString &noteName);
+
+// The signature of a mode on a root: that of the major scale the mode is a
+// rotation of, spelt with the fewer accidentals (sharps at six against six).
+KeySignature keySignature(int rootPitchClass, int modeIndex);
+
+// Notes of the scale take their letter from the key; others take a sharp in
+// a sharp key or C Major and a flat in a flat key.
+SpelledPitch spell(int midi, const KeySignature &key);
+
+}  // namespace spelling

@@ -1,0 +1,97 @@
+#include "listing_notes.h"
+
+#include "key_spelling.h"
+#include "listing.h"
+
+#include <QStringView>
+
+#include <optional>
+
+namespace {
+
+// A file of junk would otherwise flood the terminal.
+constexpr int kMaxReportedLines = 100;
+
+// Blanks only: a TAB is part of the entry.
+QStringView trimBlanks(QStringView line)
+{
+    while (!line.isEmpty() && line.front() == u' ')
+        line = line.sliced(1);
+    while (!line.isEmpty() && line.back() == u' ')
+        line.chop(1);
+    return line;
+}
+
+std::optional<int> durationOf(QStringView digits)
+{
+    if (digits == u"1")
+        return 1;
+    if (digits == u"2")
+        return 2;
+    if (digits == u"4")
+        return 4;
+    return std::nullopt;
+}
+
+// The entry of a line, or the reason it is none.
+std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
+{
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab < 0) {
+        *reason = QStringLiteral("no TAB between note and duration");
+        return std::nullopt;
+    }
+    QStringView note = line.first(tab);
+    const QStringView digits = line.sliced(tab + 1);
+
+    ListingEntry entry;
+    const std::optional<int> duration = durationOf(digits);
+    if (!duration) {
+        *reason = QStringLiteral("duration \"%1\" is not 1, 2 or 4").arg(digits);
+        return std::nullopt;
+    }
+    entry.duration = *duration;
+    if (note.isEmpty()) {
+        *reason = QStringLiteral("no note text");
+        return std::nullopt;
+    }
+    if (note == u"x")
+        return entry;
+    if (note.startsWith(u'^')) {
+        entry.octaveUp = true;
+        note = note.sliced(1);
+    }
+    const std::optional<int> pitchClass = spelling::pitchClassOf(note.toString());
+    if (!pitchClass) {
+        *reason = QStringLiteral("unknown note \"%1\"").arg(line.first(tab));
+        return std::nullopt;
+    }
+    entry.pitchClass = *pitchClass;
+    return entry;
+}
+
+}  // namespace
+
+std::vector<ListingEntry> readListing(const QString &listing, const QString &fileName,
+                                      int firstLine, QStringList *warnings)
+{
+    std::vector<ListingEntry> entries;
+    int lineNumber = firstLine;
+    int skipped = 0;
+    for (const QStringView rawLine : QStringView(listing).split(listing::kCrLf)) {
+        const QStringView line = trimBlanks(rawLine);
+        if (!line.isEmpty() && line != listing::kHeader) {
+            QString reason;
+            if (const std::optional<ListingEntry> entry = parseEntry(line, &reason))
+                entries.push_back(*entry);
+            else if (++skipped <= kMaxReportedLines)
+                warnings->append(QStringLiteral("%1:%2: line skipped: %3")
+                                     .arg(fileName).arg(lineNumber).arg(reason));
+        }
+        ++lineNumber;
+    }
+    if (skipped > kMaxReportedLines)
+        warnings->append(QStringLiteral("%1: %2 more lines skipped")
+                             .arg(fileName).arg(skipped - kMaxReportedLines));
+    return entries;
+}

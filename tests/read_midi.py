@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+"""Reads a MIDI file with mido, a reader independent of the exporter, and
+prints what the export tests compare as JSON: the file type and resolution,
+the tempo, time and key signature, the melody track's name and program, and
+every note as [key, onset, length] in ticks."""
+import json
+import sys
+
+import mido
+
+
+def main(path):
+    midi = mido.MidiFile(path)
+    result = {"type": midi.type, "ticks_per_beat": midi.ticks_per_beat,
+              "tracks": len(midi.tracks), "notes": [], "channels": set(),
+              "velocities": set()}
+    sounding = {}
+    for number, track in enumerate(midi.tracks):
+        tick = 0
+        for message in track:
+            tick += message.time
+            if message.type == "set_tempo":
+                result["tempo"] = round(mido.tempo2bpm(message.tempo), 3)
+            elif message.type == "time_signature":
+                result["time"] = [message.numerator, message.denominator]
+            elif message.type == "key_signature":
+                result["key"] = message.key
+            elif message.type == "track_name" and number == 1:
+                result["name"] = message.name
+            elif message.type == "program_change":
+                result["program"] = message.program + 1
+            elif message.type == "note_on" and message.velocity > 0:
+                sounding[message.note] = tick
+                result["channels"].add(message.channel + 1)
+                result["velocities"].add(message.velocity)
+            elif message.type in ("note_off", "note_on"):
+                start = sounding.pop(message.note)
+                result["notes"].append([message.note, start, tick - start])
+            elif message.type == "end_of_track":
+                result.setdefault("ends", []).append(tick)
+    result["channels"] = sorted(result["channels"])
+    result["velocities"] = sorted(result["velocities"])
+    json.dump(result, sys.stdout)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
