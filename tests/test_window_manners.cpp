@@ -83,6 +83,7 @@ private slots:
     void paperFileMenusOpenWithASeparator_data();
     void paperFileMenusOpenWithASeparator();
     void fileDialogShowsItsPresetName();
+    void presetNameSavesNothing();
 };
 
 void TestWindowManners::mainWindowHasNoBorder()
@@ -204,6 +205,30 @@ void TestWindowManners::fileDialogShowsItsPresetName()
 {
     QCOMPARE(presetName(true), QStringLiteral("*.tnf"));
     QCOMPARE(presetName(false), QStringLiteral("*.tnf"));
+}
+
+// Taken as it stands, the preset is a pattern, not a name to save under.
+void TestWindowManners::presetNameSavesNothing()
+{
+    QTemporaryDir folder;
+    bool stillAsking = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+        QTimer::singleShot(100, [&] {
+            auto *again = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            stillAsking = again && again->isVisible();
+            if (again)
+                again->reject();
+        });
+    });
+    QtPlatform platform;
+    FileDialogSettings settings;
+    QCOMPARE(platform.saveFileName(settings), std::optional<QString>());
+    QVERIFY(stillAsking);
+    QCOMPARE(settings.fileName, QStringLiteral("*.tnf"));
 }
 
 QTEST_MAIN(TestWindowManners)

@@ -45,10 +45,17 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settin
     // The preset "*.tnf" is shown as well: typed over, it is a name; kept,
     // the dialog lists the melody files.
     dialog.selectFile(remembered.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    settings.fileName = dialog.selectedFiles().constFirst();
-    return settings.fileName;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        // A name with a wildcard, such as the preset "*.tnf" taken as it
+        // stands, names no file: the dialog stays and lists what it matches.
+        if (!QFileInfo(chosen).fileName().contains(QLatin1Char('*'))) {
+            settings.fileName = chosen;
+            return chosen;
+        }
+    }
 }
 
 // TAB stops every eight columns, as in a text editor: in the fixed-pitch
