@@ -61,7 +61,6 @@ private slots:
 
     void saveAsWhereNothingCanBeCreated_data();
     void saveAsWhereNothingCanBeCreated();
-    void saveAfterSaveAsIntoAMissingFolder();
     void failuresNameTheFile();
     void saveAfterAFailedFirstSaveAsAsksAgain();
     void saveIntoReadOnlyFolderKeepsEarlierFile();
@@ -87,6 +86,7 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated_data()
     QTest::newRow("under a regular file") << "plain/x.tnf";
     QTest::newRow("in /proc") << "/proc/tunovo-test.tnf";
     QTest::newRow("a folder's own name") << "folder";
+    QTest::newRow("in a missing folder") << "missing/b.tnf";
 }
 
 void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
@@ -97,7 +97,7 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
     const QString bad = target.startsWith('/') ? target : path(target);
 
     MainState state = exampleState();
-    m_platform.saveAnswers = {path("a.tnf"), bad};
+    m_platform.saveAnswers = {path("a.tnf"), bad, std::nullopt, path("c.tnf")};
     saveAs(state, m_platform);
     const QByteArray first = readBytes(path("a.tnf"));
     QCOMPARE(first.size(), 385);
@@ -120,34 +120,14 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
     QCOMPARE(m_platform.saveDialogsShown, 3);
     QCOMPARE(readBytes(path("a.tnf")), first);
     QCOMPARE(m_platform.failures.size(), 1);
-}
 
-void TestMelodyFileFailures::saveAfterSaveAsIntoAMissingFolder()
-{
-    MainState state = exampleState();
-    const QString missing = path("missing/b.tnf");
-    m_platform.saveAnswers = {path("a.tnf"), missing, path("c.tnf")};
-    saveAs(state, m_platform);
-    const QByteArray first = readBytes(path("a.tnf"));
-    QCOMPARE(first.size(), 385);
-
-    state.Text1.setText("Note\tDuration\r\nD\t2");
-    saveAs(state, m_platform);
-    QCOMPARE(state.filNam2, missing);
-    QCOMPARE(state.saveStat, qint16(-1));
-    QCOMPARE(m_platform.failures.size(), 1);
-    QCOMPARE(m_platform.failures.at(0).file, missing);
-
+    // Given a name, Save writes there, and from then on without asking.
     save(state, m_platform);
-    QCOMPARE(m_platform.saveDialogsShown, 3);
-    QCOMPARE(readBytes(path("a.tnf")), first);
+    QCOMPARE(m_platform.saveDialogsShown, 4);
     QCOMPARE(readBytes(path("c.tnf")), melodyRecord(state));
-    QCOMPARE(state.filNam2, path("c.tnf"));
-    QCOMPARE(m_platform.failures.size(), 1);
-
-    // From now on Save writes the file it named, without asking.
     save(state, m_platform);
-    QCOMPARE(m_platform.saveDialogsShown, 3);
+    QCOMPARE(m_platform.saveDialogsShown, 4);
+    QCOMPARE(readBytes(path("a.tnf")), first);
 }
 
 void TestMelodyFileFailures::failuresNameTheFile()
