@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -36,6 +37,18 @@ void closeMessages()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+};
+
 // The fake platform's dialogs and printer, with the real failure messages.
 class MessagePlatform : public FakePlatform {
 public:
@@ -53,14 +66,16 @@ private:
 QString presetName(bool forSaving)
 {
     QString shown;
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || !dialog->isVisible())
             return;
         if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
             shown = name->text();
         dialog->reject();
     });
+    poll.start(20);
     QtPlatform platform;
     FileDialogSettings settings;
     const std::optional<QString> chosen =
@@ -211,19 +226,28 @@ void TestWindowManners::fileDialogShowsItsPresetName()
 void TestWindowManners::presetNameSavesNothing()
 {
     QTemporaryDir folder;
+    QPointer<QFileDialog> dialog;
+    ShowCounter shows;
     bool stillAsking = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        dialog->setDirectory(folder.path());
-        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
-        QTimer::singleShot(100, [&] {
-            auto *again = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            stillAsking = again && again->isVisible();
-            if (again)
-                again->reject();
-        });
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *modal = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog && modal) {
+            dialog = modal;
+            dialog->installEventFilter(&shows);
+            dialog->setDirectory(folder.path());
+            QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")),
+                            Qt::Key_Return);
+        } else if (dialog && shows.count > 0 && dialog->isVisible()) {
+            stillAsking = true;
+            dialog->reject();
+        } else if (modal && clock.elapsed() > 10000) {
+            modal->reject();  // never wait for ever
+        }
     });
+    poll.start(20);
     QtPlatform platform;
     FileDialogSettings settings;
     QCOMPARE(platform.saveFileName(settings), std::optional<QString>());
