@@ -20,13 +20,19 @@ Degree closingDegree(qint16 draw)
 
 std::optional<int> loopLength(const QString &text)
 {
-    if (text.isEmpty() || text.size() > 4)
-        return std::nullopt;
+    // Digits only, of any number; leading zeros count for nothing, so "08"
+    // and "00008" are 8.
     for (QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     }
-    const int n = text.toInt();
+    qsizetype firstSignificant = 0;
+    while (firstSignificant < text.size() && text.at(firstSignificant) == QLatin1Char('0'))
+        ++firstSignificant;
+    const QStringView significant = QStringView(text).sliced(firstSignificant);
+    if (significant.isEmpty() || significant.size() > 2)
+        return std::nullopt;
+    const int n = significant.toInt();
     if (n < 1 || n > 16)
         return std::nullopt;
     return n;

@@ -10,7 +10,8 @@ struct MainState;
 class Platform;
 
 // The loop length N shown in lblTopNum, when it is a whole number from 1 to
-// 16 written in decimal; nothing otherwise.
+// 16 written in decimal digits alone (leading zeros allowed, no sign, no
+// blanks); nothing otherwise.
 std::optional<int> loopLength(const QString &text);
 
 // What a generator's draws stand for. A loop note is drawn among nine: the

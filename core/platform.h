@@ -40,4 +40,8 @@ public:
     // Shows the printer dialog. Returns the printer, or nothing on a cancel
     // or when no printer can be used.
     virtual std::unique_ptr<Printer> choosePrinter() = 0;
+
+    // Tells the user, without waiting for an answer, that a command failed
+    // on file (a path, or a printer's name) for reason.
+    virtual void showFailure(const QString &file, const QString &reason) = 0;
 };

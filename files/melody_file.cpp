@@ -3,6 +3,7 @@
 #include "code_page.h"
 #include "line_reader.h"
 #include "main_state.h"
+#include "platform.h"
 #include "record_text.h"
 #include "text_file.h"
 
@@ -53,12 +54,23 @@ QByteArray melodyRecord(const MainState &state)
     return codepage::encode(text);
 }
 
-bool savestuff1(MainState &state)
+bool savestuff1(MainState &state, QString *error)
 {
     if (!state.melodyStream.isOpen())
         return false;
-    return textfile::writeWholeFile(state.melodyStream.path, melodyRecord(state));
+    return textfile::writeWholeFile(state.melodyStream.path, melodyRecord(state), error);
 }
+
+namespace {
+
+void saveRecord(MainState &state, Platform &platform)
+{
+    QString reason;
+    if (!savestuff1(state, &reason))
+        platform.showFailure(state.melodyStream.path, reason);
+}
+
+}  // namespace
 
 void saveAs(MainState &state, Platform &platform)
 {
@@ -68,18 +80,23 @@ void saveAs(MainState &state, Platform &platform)
     state.filNam2 = QFileInfo(*chosen).absoluteFilePath();
     state.saveStat = -1;
     // A name that cannot be created leaves the earlier melody file current.
-    if (!textfile::canCreate(state.filNam2))
+    QString reason;
+    if (!textfile::canCreate(state.filNam2, &reason)) {
+        platform.showFailure(state.filNam2, reason);
         return;
+    }
     state.melodyStream.path = state.filNam2;
-    savestuff1(state);
+    saveRecord(state, platform);
 }
 
 void save(MainState &state, Platform &platform)
 {
-    // A Save As that failed before its file could be created sets saveStat
-    // but leaves no file to write: ask for a name again.
-    if (state.saveStat == -1 && state.melodyStream.isOpen())
-        savestuff1(state);
+    // Save writes only the file that the last Save As named. After a Save As
+    // that could not create its file, the file still in use holds an earlier
+    // melody, which Save must not overwrite: ask for a name again.
+    if (state.saveStat == -1 && state.melodyStream.isOpen()
+        && state.melodyStream.path == state.filNam2)
+        saveRecord(state, platform);
     else
         saveAs(state, platform);
 }
@@ -89,9 +106,12 @@ void open(MainState &state, Platform &platform)
     const std::optional<QString> chosen = platform.openFileName(state.CommonDialog1);
     if (!chosen)
         return;
-    const std::optional<QByteArray> bytes = textfile::readWholeFile(*chosen);
-    if (!bytes)
+    QString reason;
+    const std::optional<QByteArray> bytes = textfile::readWholeFile(*chosen, &reason);
+    if (!bytes) {
+        platform.showFailure(*chosen, reason);
         return;
+    }
     openRecord(state, *bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 struct MainState;
 class Platform;
@@ -10,11 +11,13 @@ class Platform;
 QByteArray melodyRecord(const MainState &state);
 
 // Writes the melody record into the current melody file. Returns false when
-// there is no current file or the write failed; the old file then stays whole.
-bool savestuff1(MainState &state);
+// there is no current file or the write failed (error then says why); the old
+// file then stays whole.
+bool savestuff1(MainState &state, QString *error = nullptr);
 
-// The File menu commands. A cancelled dialog or a failed file operation ends
-// the command quietly, with the state as the steps before it left it.
+// The File menu commands. A cancelled dialog ends the command with nothing
+// changed and nothing shown. A failed file operation ends it with the state
+// as the steps before it left it, and the platform shows the file and why.
 void saveAs(MainState &state, Platform &platform);
 void save(MainState &state, Platform &platform);
 void open(MainState &state, Platform &platform);

@@ -7,6 +7,7 @@
 #include "record_text.h"
 #include "text_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,16 +27,29 @@ const std::array<QString, 9> kKeyLabels = {
     QStringLiteral("6TH    - "), QStringLiteral("7TH    - "), QStringLiteral("Octive - "),
 };
 
-// What Print and Print Preview read back: the current melody file while a
-// Save As file is current, otherwise the report in the scratch file (or in
-// memory when there is no scratch file).
-std::optional<QByteArray> readSource(const MainState &state)
+// The current melody file, while a Save As has named the file in use and it
+// can be read. After a Save As that failed, or when the file has gone, Print
+// and Print Preview show the report instead.
+std::optional<QByteArray> currentMelodyFile(const MainState &state)
 {
-    if (state.saveStat == -1)
-        return textfile::readWholeFile(state.filNam2);
+    if (state.saveStat != -1 || !state.melodyStream.isOpen()
+        || state.melodyStream.path != state.filNam2)
+        return std::nullopt;
+    return textfile::readWholeFile(state.filNam2);
+}
+
+// The report as savestuff left it: in the scratch file, or in memory when
+// there is no scratch file.
+std::optional<QByteArray> savedReport(const MainState &state, QString *error = nullptr)
+{
     if (state.scratchStream.isOpen())
-        return textfile::readWholeFile(state.scratchStream.path);
+        return textfile::readWholeFile(state.scratchStream.path, error);
     return state.scratchInMemory;
+}
+
+QString scratchName(const MainState &state)
+{
+    return state.scratchStream.isOpen() ? state.scratchStream.path : state.filnam;
 }
 
 }  // namespace
@@ -62,13 +76,13 @@ void createScratchFile(MainState &state, const QString &folder)
         state.scratchStream.path = path;
 }
 
-bool savestuff(MainState &state)
+bool savestuff(MainState &state, QString *error)
 {
     if (!state.scratchStream.isOpen()) {
         state.scratchInMemory = report(state);
         return true;
     }
-    return textfile::writeWholeFile(state.scratchStream.path, report(state));
+    return textfile::writeWholeFile(state.scratchStream.path, report(state), error);
 }
 
 void print(MainState &state, Platform &platform)
@@ -76,30 +90,42 @@ void print(MainState &state, Platform &platform)
     const std::unique_ptr<Printer> printer = platform.choosePrinter();
     if (!printer)
         return;
-    if (!savestuff(state) || !printer->setFontPointSize(kPrintPointSize))
+    QString reason;
+    if (!savestuff(state, &reason)) {
+        platform.showFailure(scratchName(state), reason);
         return;
-    const std::optional<QByteArray> source = readSource(state);
+    }
+    std::optional<QByteArray> source = currentMelodyFile(state);
+    const QString sourceName = source ? state.filNam2 : scratchName(state);
     if (!source)
+        source = savedReport(state, &reason);
+    if (!source) {
+        platform.showFailure(sourceName, reason);
         return;
+    }
+    const auto printerFailed = [&] {
+        platform.showFailure(sourceName, QCoreApplication::translate(
+                                             "report", "The printer did not take the document"));
+    };
+    if (!printer->setFontPointSize(kPrintPointSize))
+        return printerFailed();
     LineReader reader(*source);
     QByteArrayView line;
     while (reader.next(line)) {
         if (!printer->printLine(codepage::decode(line)))
-            return;
+            return printerFailed();
     }
     if (!printer->endDocument())
-        return;
+        return printerFailed();
     state.saveStat = 0;
 }
 
 QString printPreviewText(MainState &state)
 {
     const bool written = savestuff(state);
-    std::optional<QByteArray> source;
-    if (!written && state.saveStat != -1)
-        source = report(state);  // the scratch file kept an older report
-    else
-        source = readSource(state);
+    std::optional<QByteArray> source = currentMelodyFile(state);
+    if (!source)
+        source = written ? savedReport(state) : report(state);  // not an older report
     if (!source)
         return {};
 

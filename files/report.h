@@ -16,13 +16,14 @@ void createScratchFile(MainState &state, const QString &folder);
 
 // Writes the report into the scratch file, or keeps it in memory when there
 // is no scratch file. Returns false when the scratch file could not be
-// written.
-bool savestuff(MainState &state);
+// written; error then says why.
+bool savestuff(MainState &state, QString *error = nullptr);
 
-// The Print command.
+// The Print command. A cancelled printer dialog ends it with nothing shown;
+// any other failure ends it and the platform shows the file and why.
 void print(MainState &state, Platform &platform);
 
 // The text the Print Preview window shows when it opens: writes the report,
 // then reads back the source that saveStat chooses, each line with CR LF.
-// Empty when the source cannot be read.
+// A current melody file that cannot be read gives way to the report.
 QString printPreviewText(MainState &state);

@@ -1,20 +1,39 @@
 #include "text_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace textfile {
 
-std::optional<QByteArray> readWholeFile(const QString &path)
+namespace {
+
+bool failed(QString *error, const QString &reason)
 {
-    if (!QFileInfo(path).isFile())
+    if (error)
+        *error = reason;
+    return false;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        failed(error, QCoreApplication::translate("textfile", "Not a regular file"));
         return std::nullopt;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        failed(error, file.errorString());
         return std::nullopt;
-    if (file.size() > kMaxFileSize)
+    }
+    if (file.size() > kMaxFileSize) {
+        failed(error, QCoreApplication::translate("textfile", "File too large"));
         return std::nullopt;
+    }
 
     // Read in chunks rather than trusting the size: files under /proc report
     // 0, and a file may grow while we read it.
@@ -25,35 +44,44 @@ std::optional<QByteArray> readWholeFile(const QString &path)
         const qsizetype done = bytes.size();
         bytes.resize(done + kChunk);
         const qint64 got = file.read(bytes.data() + done, kChunk);
-        if (got < 0)
+        if (got < 0) {
+            failed(error, file.errorString());
             return std::nullopt;
+        }
         bytes.resize(done + got);
         if (got == 0)
             break;
-        if (bytes.size() > kMaxFileSize)
+        if (bytes.size() > kMaxFileSize) {
+            failed(error, QCoreApplication::translate("textfile", "File too large"));
             return std::nullopt;
+        }
     }
     return bytes;
 }
 
-bool canCreate(const QString &path)
+bool canCreate(const QString &path, QString *error)
 {
     QSaveFile probe(path);
     const bool opened = probe.open(QIODevice::WriteOnly);
+    if (!opened)
+        failed(error, probe.errorString());
     probe.cancelWriting();
     return opened;
 }
 
-bool writeWholeFile(const QString &path, QByteArrayView bytes)
+bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return failed(error, file.errorString());
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        failed(error, file.errorString());
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return failed(error, file.errorString());
+    return true;
 }
 
 }  // namespace textfile

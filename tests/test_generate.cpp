@@ -66,6 +66,14 @@ void TestGenerate::loopLengthText_data()
     QTest::newRow("fraction") << "4.0" << 0;
     QTest::newRow("huge") << "99999999999999999999" << 0;
     QTest::newRow("plus sign") << "+4" << 0;
+    QTest::newRow("leading zero") << "08" << 8;
+    QTest::newRow("many leading zeros") << "00008" << 8;
+    QTest::newRow("zeros before 16") << QString(40, '0') + "16" << 16;
+    QTest::newRow("zeros only") << "0000" << 0;
+    QTest::newRow("zeros before 17") << "00017" << 0;
+    QTest::newRow("zeros before 160") << "0160" << 0;
+    QTest::newRow("trailing blank") << "8 " << 0;
+    QTest::newRow("Arabic-Indic eight") << QString(QChar(0x0668)) << 0;
 }
 
 void TestGenerate::loopLengthText()

@@ -161,7 +161,7 @@ void TestMainLayout::control()
     } else if (kind == QLatin1String("title")) {
         auto *label = qobject_cast<QLabel *>(widget);
         QVERIFY(label);
-        QCOMPARE(label->font().pointSize(), 18);
+        QCOMPARE(label->font().pixelSize(), 24);  // 18 points at 96 dots per inch
         QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
         QVERIFY(label->alignment() & Qt::AlignHCenter);
     } else if (kind == QLatin1String("picture")) {

@@ -61,6 +61,7 @@ private slots:
 
     void saveAsWhereNothingCanBeCreated_data();
     void saveAsWhereNothingCanBeCreated();
+    void failuresNameTheFile();
     void saveAfterAFailedFirstSaveAsAsksAgain();
     void saveIntoReadOnlyFolderKeepsEarlierFile();
     void saveFailingMidWayKeepsEarlierFile();
@@ -85,6 +86,7 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated_data()
     QTest::newRow("under a regular file") << "plain/x.tnf";
     QTest::newRow("in /proc") << "/proc/tunovo-test.tnf";
     QTest::newRow("a folder's own name") << "folder";
+    QTest::newRow("in a missing folder") << "missing/b.tnf";
 }
 
 void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
@@ -95,7 +97,7 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
     const QString bad = target.startsWith('/') ? target : path(target);
 
     MainState state = exampleState();
-    m_platform.saveAnswers = {path("a.tnf"), bad};
+    m_platform.saveAnswers = {path("a.tnf"), bad, std::nullopt, path("c.tnf")};
     saveAs(state, m_platform);
     const QByteArray first = readBytes(path("a.tnf"));
     QCOMPARE(first.size(), 385);
@@ -108,11 +110,58 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
     QCOMPARE(readBytes(path("a.tnf")), first);
     QVERIFY(QFileInfo(path("folder")).isDir());
     QCOMPARE(readBytes(path("plain")), QByteArray("not a folder"));
+    QCOMPARE(m_platform.failures.size(), 1);
+    QCOMPARE(m_platform.failures.at(0).file, bad);
+    QVERIFY(!m_platform.failures.at(0).reason.isEmpty());
 
-    // Save goes on writing the file that is still current.
+    // Save must not put this melody into the earlier file: it asks for a
+    // name, and a cancel leaves everything as it was.
     save(state, m_platform);
-    QCOMPARE(m_platform.saveDialogsShown, 2);
-    QCOMPARE(readBytes(path("a.tnf")), melodyRecord(state));
+    QCOMPARE(m_platform.saveDialogsShown, 3);
+    QCOMPARE(readBytes(path("a.tnf")), first);
+    QCOMPARE(m_platform.failures.size(), 1);
+
+    // Given a name, Save writes there, and from then on without asking.
+    save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, 4);
+    QCOMPARE(readBytes(path("c.tnf")), melodyRecord(state));
+    save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, 4);
+    QCOMPARE(readBytes(path("a.tnf")), first);
+}
+
+void TestMelodyFileFailures::failuresNameTheFile()
+{
+    MainState state = exampleState();
+    m_platform.saveAnswers = {path("a.tnf")};
+    saveAs(state, m_platform);
+    QVERIFY(m_platform.failures.isEmpty());
+
+    m_platform.openAnswers = {path("nowhere.tnf"), m_dir->path()};
+    open(state, m_platform);
+    open(state, m_platform);  // a folder
+    QCOMPARE(m_platform.failures.size(), 2);
+    QCOMPARE(m_platform.failures.at(0).file, path("nowhere.tnf"));
+    QCOMPARE(m_platform.failures.at(1).file, m_dir->path());
+    for (const auto &failure : m_platform.failures)
+        QVERIFY(!failure.reason.isEmpty());
+    QCOMPARE(displayFields(state), kExampleFields);
+
+    // A write that fails half-way.
+    state.Text1.setText(bigListing());
+    {
+        FileSizeLimit limit(16 * 1024);
+        QVERIFY(limit.active());
+        save(state, m_platform);
+    }
+    QCOMPARE(m_platform.failures.size(), 3);
+    QCOMPARE(m_platform.failures.at(2).file, path("a.tnf"));
+    QVERIFY(!m_platform.failures.at(2).reason.isEmpty());
+
+    // Cancelled dialogs show nothing.
+    saveAs(state, m_platform);
+    open(state, m_platform);
+    QCOMPARE(m_platform.failures.size(), 3);
 }
 
 void TestMelodyFileFailures::saveAfterAFailedFirstSaveAsAsksAgain()

@@ -69,6 +69,8 @@ private slots:
     void printSendsLinesUnchanged();
     void printFailures_data();
     void printFailures();
+    void reportWhenTheMelodyFileCannotBeRead_data();
+    void reportWhenTheMelodyFileCannotBeRead();
     void previewChoosesItsSource();
     void withoutScratchFileTheReportStaysInMemory();
     void scratchFileLostDuringTheRun();
@@ -198,23 +200,21 @@ void TestReport::printFailures_data()
 {
     QTest::addColumn<bool>("printerAvailable");
     QTest::addColumn<int>("failAtLine");
-    QTest::addColumn<bool>("removeMelodyFile");
     QTest::addColumn<bool>("reportWritten");
-    QTest::newRow("dialog cancelled") << false << -1 << false << false;
-    QTest::newRow("printer fails at line 5") << true << 5 << false << true;
-    QTest::newRow("melody file gone") << true << -1 << true << true;
+    QTest::addColumn<int>("messages");
+    QTest::newRow("dialog cancelled") << false << -1 << false << 0;
+    QTest::newRow("printer fails at line 5") << true << 5 << true << 1;
+    QTest::newRow("printer fails at once") << true << 0 << true << 1;
 }
 
 void TestReport::printFailures()
 {
     QFETCH(bool, printerAvailable);
     QFETCH(int, failAtLine);
-    QFETCH(bool, removeMelodyFile);
     QFETCH(bool, reportWritten);
+    QFETCH(int, messages);
     m_platform.saveAnswers = {path("m.tnf")};
     saveAs(m_state, m_platform);
-    if (removeMelodyFile)
-        QVERIFY(QFile::remove(path("m.tnf")));
     m_platform.printerAvailable = printerAvailable;
     m_platform.printerFailsAtLine = failAtLine;
 
@@ -224,6 +224,41 @@ void TestReport::printFailures()
     QCOMPARE(m_platform.printLog.lines.size(), failAtLine < 0 ? 0 : failAtLine);
     QCOMPARE(m_platform.printDialogsShown, 1);
     QCOMPARE(readBytes(path("tn.Dat")).size(), reportWritten ? 461 : 0);
+    QCOMPARE(m_platform.failures.size(), messages);
+    if (messages > 0)
+        QCOMPARE(m_platform.failures.at(0).file, path("m.tnf"));
+}
+
+// Print and Print Preview show the current melody file only while it is the
+// file that the last Save As named and it can be read; otherwise the report.
+void TestReport::reportWhenTheMelodyFileCannotBeRead_data()
+{
+    QTest::addColumn<bool>("saveAsFails");
+    QTest::newRow("Save As into a missing folder") << true;
+    QTest::newRow("melody file gone") << false;
+}
+
+void TestReport::reportWhenTheMelodyFileCannotBeRead()
+{
+    QFETCH(bool, saveAsFails);
+    m_platform.saveAnswers = {path("a.tnf"), path("missing/b.tnf")};
+    saveAs(m_state, m_platform);
+    if (saveAsFails)
+        saveAs(m_state, m_platform);
+    else
+        QVERIFY(QFile::remove(path("a.tnf")));
+    QCOMPARE(m_state.saveStat, qint16(-1));
+    m_platform.failures.clear();
+
+    const QString reportText = QString::fromLatin1(readBytes(dataPath("report_example.dat")));
+    QCOMPARE(printPreviewText(m_state), reportText);
+    QCOMPARE(m_state.saveStat, qint16(-1));
+
+    print(m_state, m_platform);
+    QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
+    QCOMPARE(m_platform.printLog.documentsEnded, 1);
+    QCOMPARE(m_state.saveStat, qint16(0));
+    QVERIFY(m_platform.failures.isEmpty());
 }
 
 void TestReport::previewChoosesItsSource()
@@ -242,9 +277,9 @@ void TestReport::previewChoosesItsSource()
         QCOMPARE(readBytes(path("tn.Dat")), report(m_state));
     }
 
-    // A current melody file that has gone away shows nothing, and breaks nothing.
+    // A current melody file that has gone away gives way to the report.
     QVERIFY(QFile::remove(path("m.tnf")));
-    QCOMPARE(printPreviewText(m_state), QString());
+    QCOMPARE(printPreviewText(m_state), QString::fromLatin1(report(m_state)));
     QCOMPARE(m_state.saveStat, qint16(-1));
 }
 
@@ -258,11 +293,13 @@ void TestReport::withoutScratchFileTheReportStaysInMemory()
 
     const QString reportText = QString::fromLatin1(readBytes(dataPath("report_example.dat")));
     QCOMPARE(printPreviewText(state), reportText);
-    state.saveStat = -1;  // as a Save As would leave it
+    // As a Save As that could not create its file leaves it: the report.
+    state.saveStat = -1;
+    state.filNam2 = path("missing/m.tnf");
     print(state, m_platform);
-    QCOMPARE(m_platform.printLog.lines.size(), 0);
-    QCOMPARE(state.saveStat, qint16(-1));
-    state.saveStat = 0;
+    QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
+    QCOMPARE(state.saveStat, qint16(0));
+    m_platform.printLog = {};
     print(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
     QCOMPARE(state.saveStat, qint16(0));
@@ -284,6 +321,9 @@ void TestReport::scratchFileLostDuringTheRun()
     print(m_state, m_platform);  // the report could not be written: Print ends
     QCOMPARE(m_platform.printLog.lines.size(), 0);
     QCOMPARE(m_state.saveStat, qint16(-1));
+    QCOMPARE(m_platform.failures.size(), 1);
+    QCOMPARE(m_platform.failures.at(0).file, path("tn.Dat"));
+    QVERIFY(!m_platform.failures.at(0).reason.isEmpty());
 }
 
 void TestReport::printToPdf()

@@ -50,16 +50,30 @@ void TestScale::workedScales_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("D Dorian") << "Dorian" << "D"
-                              << QStringList{"D", "E", "F", "G", "A", "B", "C", "D"};
-    QTest::newRow("A Major") << "Major" << "A"
-                             << QStringList{"A", "B", "C#/Db", "D", "E", "F#/Gb", "G#/Ab", "A"};
-    QTest::newRow("B Locrian") << "Locrian" << "B"
-                               << QStringList{"B", "C", "D", "E", "F", "G", "A", "B"};
-    QTest::newRow("C Phygian") << "Phygian" << "C"
-                               << QStringList{"C", "C#/Db", "D#/Eb", "F", "G", "G#/Ab", "A#/Bb", "C"};
-    QTest::newRow("B Major") << "Major" << "B"
-                             << QStringList{"B", "C#/Db", "D#/Eb", "E", "F#/Gb", "G#/Ab", "A#/Bb", "B"};
+    // Worked by hand from each mode's whole and half steps: every mode on C,
+    // and on a second key whose scale passes "B".
+    const auto row = [](const char *mode, const char *key, QStringList names) {
+        QTest::addRow("%s %s", key, mode) << QString::fromLatin1(mode) << QString::fromLatin1(key)
+                                          << names;
+    };
+    row("Major", "C", {"C", "D", "E", "F", "G", "A", "B", "C"});
+    row("Major", "A", {"A", "B", "C#/Db", "D", "E", "F#/Gb", "G#/Ab", "A"});
+    row("Major", "B", {"B", "C#/Db", "D#/Eb", "E", "F#/Gb", "G#/Ab", "A#/Bb", "B"});
+    row("Dorian", "C", {"C", "D", "D#/Eb", "F", "G", "A", "A#/Bb", "C"});
+    row("Dorian", "D", {"D", "E", "F", "G", "A", "B", "C", "D"});
+    row("Phygian", "C", {"C", "C#/Db", "D#/Eb", "F", "G", "G#/Ab", "A#/Bb", "C"});
+    row("Phygian", "E", {"E", "F", "G", "A", "B", "C", "D", "E"});
+    row("Lydian", "C", {"C", "D", "E", "F#/Gb", "G", "A", "B", "C"});
+    row("Lydian", "F", {"F", "G", "A", "B", "C", "D", "E", "F"});
+    row("Lydian", "E", {"E", "F#/Gb", "G#/Ab", "A#/Bb", "B", "C#/Db", "D#/Eb", "E"});
+    row("Mixolydian", "C", {"C", "D", "E", "F", "G", "A", "A#/Bb", "C"});
+    row("Mixolydian", "G", {"G", "A", "B", "C", "D", "E", "F", "G"});
+    row("Mixolydian", "F#/Gb", {"F#/Gb", "G#/Ab", "A#/Bb", "B", "C#/Db", "D#/Eb", "E", "F#/Gb"});
+    row("Minor", "C", {"C", "D", "D#/Eb", "F", "G", "G#/Ab", "A#/Bb", "C"});
+    row("Minor", "A", {"A", "B", "C", "D", "E", "F", "G", "A"});
+    row("Minor", "A#/Bb", {"A#/Bb", "C", "C#/Db", "D#/Eb", "F", "F#/Gb", "G#/Ab", "A#/Bb"});
+    row("Locrian", "C", {"C", "C#/Db", "D#/Eb", "F", "F#/Gb", "G#/Ab", "A#/Bb", "C"});
+    row("Locrian", "B", {"B", "C", "D", "E", "F", "G", "A", "B"});
 }
 
 void TestScale::workedScales()

@@ -1,6 +1,7 @@
 #include "artwork.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -12,10 +13,13 @@ namespace artwork {
 
 namespace {
 
-QPixmap transparentPixmap(int width, int height)
+// A pixmap of width × height device-independent pixels. A painter on it
+// draws in those units and Qt scales them to the device pixels.
+QPixmap canvas(int width, int height, qreal ratio, const QColor &fill = Qt::transparent)
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap(QSize(width, height) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(fill);
     return pixmap;
 }
 
@@ -91,9 +95,14 @@ QPointF onCircle(QPointF centre, qreal radius, int hour)
 
 }  // namespace
 
-QPixmap motif(int size)
+qreal screenRatio()
 {
-    QPixmap pixmap = transparentPixmap(size, size);
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap motif(int size, qreal ratio)
+{
+    QPixmap pixmap = canvas(size, size, ratio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
@@ -114,17 +123,22 @@ QPixmap motif(int size)
 
 QIcon programIcon()
 {
-    return QIcon(motif(48));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 96})
+        icon.addPixmap(motif(size));
+    if (const qreal ratio = screenRatio(); ratio > 1)
+        icon.addPixmap(motif(48, ratio));
+    return icon;
 }
 
-QPixmap splashPicture()
+QPixmap splashPicture(qreal ratio)
 {
-    return motif(96);
+    return motif(96, ratio);
 }
 
-QPixmap playPicture()
+QPixmap playPicture(qreal ratio)
 {
-    QPixmap pixmap = transparentPixmap(22, 21);
+    QPixmap pixmap = canvas(22, 21, ratio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0, 90, 0), 1));
@@ -134,9 +148,9 @@ QPixmap playPicture()
     return pixmap;
 }
 
-QPixmap pausePicture()
+QPixmap pausePicture(qreal ratio)
 {
-    QPixmap pixmap = transparentPixmap(22, 21);
+    QPixmap pixmap = canvas(22, 21, ratio);
     QPainter painter(&pixmap);
     painter.setPen(QColor(140, 120, 0));
     painter.setBrush(QColor(250, 220, 0));
@@ -145,9 +159,9 @@ QPixmap pausePicture()
     return pixmap;
 }
 
-QPixmap stopPicture()
+QPixmap stopPicture(qreal ratio)
 {
-    QPixmap pixmap = transparentPixmap(22, 21);
+    QPixmap pixmap = canvas(22, 21, ratio);
     QPainter painter(&pixmap);
     painter.setPen(QColor(120, 0, 0));
     painter.setBrush(QColor(220, 0, 0));
@@ -155,10 +169,9 @@ QPixmap stopPicture()
     return pixmap;
 }
 
-QPixmap circleOfFifths()
+QPixmap circleOfFifths(qreal ratio)
 {
-    QPixmap pixmap(301, 292);
-    pixmap.fill(Qt::white);
+    QPixmap pixmap = canvas(301, 292, ratio, Qt::white);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

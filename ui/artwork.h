@@ -3,22 +3,28 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's pictures, drawn in code.
+// The program's pictures, drawn in code. Sizes are in device-independent
+// pixels; a picture is drawn with ratio device pixels to each of them (and
+// carries that ratio), so that it stays sharp on a high-resolution screen.
 namespace artwork {
 
+// The highest device pixel ratio of the screens, 1 without a screen.
+qreal screenRatio();
+
 // Staff lines with two tilted cards bearing note signs, at size × size pixels.
-QPixmap motif(int size);
-// The 48 × 48 program icon (the motif) that every window but the splash carries.
+QPixmap motif(int size, qreal ratio = 1);
+// The 48 × 48 program icon (the motif) that every window but the splash
+// carries, with larger renderings for high-resolution screens.
 QIcon programIcon();
 // The 96 × 96 picture of the splash window.
-QPixmap splashPicture();
+QPixmap splashPicture(qreal ratio = screenRatio());
 
 // The 22 × 21 pictures of the three play-control buttons.
-QPixmap playPicture();   // green triangle pointing right
-QPixmap pausePicture();  // two yellow upright bars
-QPixmap stopPicture();   // red square
+QPixmap playPicture(qreal ratio = screenRatio());   // green triangle pointing right
+QPixmap pausePicture(qreal ratio = screenRatio());  // two yellow upright bars
+QPixmap stopPicture(qreal ratio = screenRatio());   // red square
 
 // The 301 × 292 Circle of Fifths chart.
-QPixmap circleOfFifths();
+QPixmap circleOfFifths(qreal ratio = screenRatio());
 
 }  // namespace artwork

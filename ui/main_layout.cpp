@@ -1,6 +1,7 @@
 #include "main_layout.h"
 
 #include "artwork.h"
+#include "design_font.h"
 #include "frame_box.h"
 #include "line_widget.h"
 #include "twips.h"
@@ -87,6 +88,49 @@ constexpr std::array kRows = std::to_array<Row>({
 });
 // clang-format on
 
+// Names for assistive tools where the caption alone does not say what a
+// control is: the settings' Manual/Random pairs all read alike, and the
+// picture buttons and the listing have no caption.
+struct AccessibleName {
+    const char *control;
+    const char *name;
+    const char *toolTip;  // for controls that show only a picture
+};
+
+constexpr auto kAccessibleNames = std::to_array<AccessibleName>({
+    {"optManual", "Settings: Manual", nullptr},
+    {"optAutomatic", "Settings: Automatic", nullptr},
+    {"cmbTop", "Loop length", nullptr},
+    {"optMLoop", "Loop length: Manual", nullptr},
+    {"optRLoop", "Loop length: Random", nullptr},
+    {"cmbBottem", "Time signature", nullptr},
+    {"optMan", "Time signature: Manual", nullptr},
+    {"optRan", "Time signature: Random", nullptr},
+    {"cmbMode", "Mode", nullptr},
+    {"optMM", "Mode: Manual", nullptr},
+    {"optMR", "Mode: Random", nullptr},
+    {"cmbKey", "Key", nullptr},
+    {"optMK", "Key: Manual", nullptr},
+    {"optRK", "Key: Random", nullptr},
+    {"cmdPlay", "Play", "Play"},
+    {"Command1", "Pause", "Pause"},
+    {"Command5", "Stop", "Stop"},
+    {"Text1", "Melody listing", nullptr},
+    {"lblTopNum", "Stored loop length", nullptr},
+    {"lblBottemNum", "Stored time signature", nullptr},
+    {"lblModeVal", "Stored mode", nullptr},
+    {"lblKeyVal", "Stored key", nullptr},
+    {"lblKeyHead", "Key head", nullptr},
+    {"lblnote0", "Root name", nullptr},
+    {"lblnote1", "2nd name", nullptr},
+    {"lblnote2", "3rd name", nullptr},
+    {"lblnote3", "4th name", nullptr},
+    {"lblnote4", "5th name", nullptr},
+    {"lblnote5", "6th name", nullptr},
+    {"lblnote6", "7th name", nullptr},
+    {"lblnote7", "Octave name", nullptr},
+});
+
 QPixmap pictureOf(const QString &name)
 {
     if (name == QLatin1String("cmdPlay"))
@@ -99,8 +143,10 @@ QPixmap pictureOf(const QString &name)
 QLabel *makeLabel(QWidget *parent, const Row &row)
 {
     auto *label = new QLabel(QString::fromUtf8(row.caption), parent);
+    // Labels show texts from the user's files: never as markup.
+    label->setTextFormat(Qt::PlainText);
     if (row.kind == Kind::TitleLabel) {
-        label->setFont(QFont(QStringLiteral("MS Sans Serif"), 18));
+        label->setFont(designFont(QStringLiteral("MS Sans Serif"), 18));
         label->setAlignment(Qt::AlignCenter);
         return label;
     }
@@ -155,7 +201,7 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
         auto *button = new QPushButton(parent);
         const QPixmap picture = pictureOf(QString::fromUtf8(row.name));
         button->setIcon(QIcon(picture));
-        button->setIconSize(picture.size());
+        button->setIconSize(picture.deviceIndependentSize().toSize());
         return button;
     }
     case Kind::CommandButton:
@@ -198,6 +244,13 @@ void build(QWidget *central)
         widget->setEnabled(row.enabled);
         if (row.kind == Kind::Frame)
             containers.insert(widget->objectName(), widget);
+    }
+    for (const AccessibleName &a : kAccessibleNames) {
+        QWidget *widget = central->findChild<QWidget *>(QString::fromLatin1(a.control));
+        Q_ASSERT(widget);
+        widget->setAccessibleName(QString::fromLatin1(a.name));
+        if (a.toolTip)
+            widget->setToolTip(QString::fromLatin1(a.toolTip));
     }
 }
 

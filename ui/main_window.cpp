@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "artwork.h"
+#include "design_font.h"
 #include "listing_binding.h"
 #include "main_layout.h"
 #include "report.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLayout>
@@ -39,9 +41,7 @@ void substituteMissingFonts()
 }  // namespace
 
 MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait, QWidget *parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_platform(platform),
       m_splashWait(splashWait),
       m_windows(std::make_unique<SecondaryWindows>())
@@ -51,10 +51,11 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     setWindowIcon(artwork::programIcon());
 
     substituteMissingFonts();
-    const QFont designFont(QStringLiteral("MS Sans Serif"), 8);
     // Every window of the program, menus and lists included, uses the design
     // font; one font for all also spares loading a second one at start-up.
-    QApplication::setFont(designFont);
+    // The design's 8 points are 11 pixels, but the font that stands in for
+    // "MS Sans Serif" runs wider: at 10 pixels every caption fits its control.
+    QApplication::setFont(designFont(QStringLiteral("MS Sans Serif"), 7.5));
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainInside"));
@@ -89,6 +90,10 @@ void MainWindow::startUp()
         splash.showFor(m_splashWait);
     }
     show();
+    // The splash had the focus; give it to the window, so that its menus'
+    // access keys work without a click first.
+    raise();
+    activateWindow();
     loadStuff(m_state);
     createScratchFile(m_state, QDir::currentPath());
     m_state.saveStat = 0;
@@ -116,5 +121,12 @@ void MainWindow::refresh()
 void MainWindow::exitCommand()
 {
     close();
+}
+
+// Whatever asks the window to close (Exit, or the window system, such as
+// Alt+F4) ends it the same way: the Circle of Fifths closes with it.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
     m_windows->closeCircleOfFifths();
 }

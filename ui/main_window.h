@@ -60,6 +60,9 @@ public:
     // Play, Pause, Stop, Midi Options and the picture buttons.
     void noCommand() {}
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     template <class Command>
     void run(Command command)

@@ -54,6 +54,7 @@ QMainWindow *createPaperWindow(Paper paper)
 
     QMenu *file = window->menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    file->setSeparatorsCollapsible(false);  // the menu opens with a separator line
     file->addSeparator()->setObjectName(staff ? QStringLiteral("mnuline") : QStringLiteral("mnuLine"));
     QAction *print = file->addAction(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -41,12 +42,20 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settin
     const QFileInfo remembered(settings.fileName);
     if (remembered.isAbsolute())
         dialog.setDirectory(remembered.absolutePath());
-    if (!remembered.fileName().contains(QLatin1Char('*')))
-        dialog.selectFile(remembered.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    settings.fileName = dialog.selectedFiles().constFirst();
-    return settings.fileName;
+    // The preset "*.tnf" is shown as well: typed over, it is a name; kept,
+    // the dialog lists the melody files.
+    dialog.selectFile(remembered.fileName());
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        // A name with a wildcard, such as the preset "*.tnf" taken as it
+        // stands, names no file: the dialog stays and lists what it matches.
+        if (!QFileInfo(chosen).fileName().contains(QLatin1Char('*'))) {
+            settings.fileName = chosen;
+            return chosen;
+        }
+    }
 }
 
 // TAB stops every eight columns, as in a text editor: in the fixed-pitch
@@ -163,4 +172,16 @@ std::unique_ptr<Printer> QtPlatform::choosePrinter()
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return makeQtPrinter(std::move(printer));
+}
+
+void QtPlatform::showFailure(const QString &file, const QString &reason)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tunovo 4.0"),
+                                file + QLatin1Char('\n') + reason, QMessageBox::Ok, m_parent);
+    box->setObjectName(QStringLiteral("failureMessage"));
+    // File names and reasons are shown as they are, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }

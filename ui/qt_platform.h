@@ -8,8 +8,8 @@ class QWidget;
 // Prints on a configured QPrinter (a real printer or a PDF file).
 std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer);
 
-// The platform layer on Qt: the system clock, QFileDialog, QPrintDialog and
-// QPrinter.
+// The platform layer on Qt: the system clock, QFileDialog, QPrintDialog,
+// QPrinter and QMessageBox.
 class QtPlatform : public Platform {
 public:
     // Dialogs are shown over parent, which may be null.
@@ -21,6 +21,8 @@ public:
     std::optional<QString> saveFileName(FileDialogSettings &dialog) override;
     std::optional<QString> openFileName(FileDialogSettings &dialog) override;
     std::unique_ptr<Printer> choosePrinter() override;
+    // A message box that nothing waits on; it deletes itself when closed.
+    void showFailure(const QString &file, const QString &reason) override;
 
 private:
     QWidget *m_parent;

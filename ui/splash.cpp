@@ -1,6 +1,7 @@
 #include "splash.h"
 
 #include "artwork.h"
+#include "design_font.h"
 #include "twips.h"
 
 #include "core/version.h"
@@ -23,10 +24,7 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(designFont(QStringLiteral("Arial"), points, bold));
     label->setAlignment(alignment | Qt::AlignTop);
     label->setAttribute(Qt::WA_NoMousePropagation);
     const QSize fit = label->sizeHint().expandedTo(geometry.size());
@@ -67,7 +65,7 @@ Splash::Splash(QWidget *parent)
              8.25, false, Qt::AlignLeft);
     addLabel(frame, "lblTheory", QStringLiteral("a few rules of music theory"),
              twips::toPixels(4560, 3270, 2415, 255), 8.25, false, Qt::AlignLeft);
-    addLabel(frame, "lblContinue", QStringLiteral("Press a key or click here to go on."),
+    addLabel(frame, "lblContinue", QStringLiteral("Press a key, or click on an empty spot, to go on."),
              twips::toPixels(150, 3660, 6855, 195), 8.25, false, Qt::AlignLeft);
 }
 

@@ -44,11 +44,15 @@ void showComboBox(QComboBox *combo, const ComboBox &state)
         combo->clear();
         combo->addItems(state.entries);
     }
+    QLineEdit *edit = combo->lineEdit();
+    const QString shownBefore = edit->text();
     combo->setCurrentIndex(state.hasSelection() ? state.selected : -1);
-    if (combo->currentText() != state.editText) {
+    if (combo->currentText() != state.editText)
         combo->setEditText(state.editText);
-        combo->lineEdit()->setCursorPosition(0);  // show the text's start
-    }
+    // A new text is shown from its start, as a list shows its entries; text
+    // the user is typing keeps its cursor.
+    if (edit->text() != shownBefore)
+        edit->setCursorPosition(0);
     combo->setEnabled(state.enabled);
 }
 

@@ -60,6 +60,11 @@ public:
     bool printerAvailable = true;
     int printerFailsAtLine = -1;
     PrintLog printLog;
+    struct Failure {
+        QString file;
+        QString reason;
+    };
+    QList<Failure> failures;  // every message shown, in order
 
     double secondsSinceMidnight() override
     {
@@ -91,6 +96,11 @@ public:
         if (!printerAvailable)
             return nullptr;
         return std::make_unique<FakePrinter>(printLog, printerFailsAtLine);
+    }
+
+    void showFailure(const QString &file, const QString &reason) override
+    {
+        failures.append({file, reason});
     }
 
 private:
