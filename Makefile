@@ -70,6 +70,7 @@ uninstall:
 
 # The Debian package tunovo_<version>_<arch>.deb, in this folder.
 deb: installation
+	@scripts/install-deps deb
 	@rm -rf $(BUILD)/package
 	@cd $(BUILD) && cpack -G DEB -B package >/dev/null
 	@cp $(BUILD)/package/tunovo_*.deb .
