@@ -51,7 +51,8 @@ installation:
 	@cmake --build $(BUILD) -j $(JOBS) --target installation
 
 # Installs the programs (stripped), the desktop entry, icons, metadata and
-# manual pages under PREFIX; make uninstall removes exactly those files.
+# manual pages under PREFIX; make uninstall removes exactly those files
+# (run it with the same BUILD).
 install: installation
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
@@ -61,11 +62,15 @@ uninstall:
 		echo "Nothing to uninstall: $(BUILD)/installed_files.txt, written by make install, is missing."; \
 		exit 1; \
 	fi
-	@while IFS= read -r file; do rm -fv "$$file"; done < $(BUILD)/installed_files.txt
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -fv "$$file"; done < $(BUILD)/installed_files.txt
+	@# Of the folders, only share/doc/tunovo is ours alone.
+	@sed -n 's#/doc/tunovo/[^/]*$$#/doc/tunovo#p' $(BUILD)/installed_files.txt | sort -u \
+		| xargs -r rmdir -v --ignore-fail-on-non-empty
 	@rm -f $(BUILD)/installed_files.txt
 
 # The Debian package tunovo_<version>_<arch>.deb, in this folder.
 deb: installation
+	@scripts/install-deps deb
 	@rm -rf $(BUILD)/package
 	@cd $(BUILD) && cpack -G DEB -B package >/dev/null
 	@cp $(BUILD)/package/tunovo_*.deb .

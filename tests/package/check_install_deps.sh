@@ -94,6 +94,11 @@ expect_code 0
 expect_log "apt-get noninteractive update
 apt-get noninteractive install -y --no-install-recommends libbenchmark-dev clang"
 
+run_case "the package needs file" 0 yes "file appstream" deb
+expect_code 0
+expect_log "apt-get noninteractive update
+apt-get noninteractive install -y --no-install-recommends file"
+
 run_case "unknown mode" 0 yes "cmake" tests
 expect_code 2
 expect_log ""
