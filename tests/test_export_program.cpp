@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <unistd.h>
 
 using namespace exportcases;
@@ -54,6 +55,7 @@ private slots:
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
     void playWithoutSoundDeviceFails();
+    void ctrlCStopsRenderingWithoutAFile();
     void wrongOptionsGiveTheUsage_data();
     void wrongOptionsGiveTheUsage();
 
@@ -210,6 +212,23 @@ void TestExportProgram::playWithoutSoundDeviceFails()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("tunovo-export: no sound device")), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
+}
+
+void TestExportProgram::ctrlCStopsRenderingWithoutAFile()
+{
+    const QStringList before = entriesOf(m_dir->path());
+    QProcess process;
+    // Some 57 minutes of audio: many seconds of rendering.
+    process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM),
+                  {"--tempo", "21", m_dir->filePath("long.tnf"), m_dir->filePath("long.wav")});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(entriesOf(m_dir->path()) != before, 10000);  // rendering has begun
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QStringLiteral("tunovo-export: interrupted\n"));
+    QCOMPARE(entriesOf(m_dir->path()), before);
 }
 
 void TestExportProgram::wrongOptionsGiveTheUsage_data()
