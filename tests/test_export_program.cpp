@@ -50,6 +50,7 @@ private slots:
     void writesEachFormat_data();
     void writesEachFormat();
     void replacesAnEarlierOutput();
+    void replacesTheFileBehindALink();
     void reportsSkippedLinesAndGoesOn();
     void helpAndVersion();
     void failuresLeaveNoFile_data();
@@ -126,6 +127,21 @@ void TestExportProgram::replacesAnEarlierOutput()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(fixtures::readBytes(m_dir->filePath("old.mid")).startsWith("MThd"));
     QCOMPARE(entriesOf(m_dir->path()).size(), before.size());
+}
+
+// Through a link the file it points to is replaced, with its rights kept.
+void TestExportProgram::replacesTheFileBehindALink()
+{
+    const QString earlier = m_dir->filePath("old.mid");
+    QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(earlier, m_dir->filePath("to-old.mid")));
+    const exportprocess::Run run =
+        exportprocess::run({m_dir->filePath("melody.tnf"), m_dir->filePath("to-old.mid")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(m_dir->filePath("to-old.mid")).isSymLink());
+    QVERIFY(fixtures::readBytes(earlier).startsWith("MThd"));
+    QCOMPARE(QFile::permissions(earlier), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 void TestExportProgram::reportsSkippedLinesAndGoesOn()
