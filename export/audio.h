@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score.h"
+#include "sound_file.h"
 
 #include <fluidsynth.h>
 
@@ -18,7 +19,7 @@ inline constexpr int kSampleRate = 44100;
 inline constexpr int kTailSeconds = 1;
 inline constexpr double kMaxSeconds = 60 * 60;
 
-enum class FileType { Wav, Flac };
+using FileType = SoundFile::Type;
 
 // The length of the audio of a score: the melody and its tail.
 double seconds(const Score &score, const Performance &performance);

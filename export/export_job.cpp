@@ -51,11 +51,8 @@ QString writeAudio(const Score &score, const ExportRequest &request, PendingOutp
         return error;
     const audio::FileType type = request.format == ExportFormat::Wav ? audio::FileType::Wav
                                                                      : audio::FileType::Flac;
-    if (!synthesizer->render(score, request.performance, output.temporaryPath(), type, &error))
-        return error;
-    if (QFileInfo(output.temporaryPath()).size() == 0)
-        return QStringLiteral("%1: cannot write audio").arg(request.outputPath);
-    return {};
+    synthesizer->render(score, request.performance, output.temporaryPath(), type, &error);
+    return error;
 }
 
 QString writeOutput(const Score &score, const ExportRequest &request)
