@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace audio {
 
@@ -126,8 +128,10 @@ bool Synthesizer::render(const Score &score, const Performance &performance, con
         int key;
         bool on;
     };
+    const std::vector<SoundingNote> notes = score.soundingNotes();
     std::vector<Event> events;
-    for (const SoundingNote &note : score.soundingNotes()) {
+    events.reserve(2 * notes.size());
+    for (const SoundingNote &note : notes) {
         events.push_back({std::llround(note.onset * framesPerQuarter), note.midi, true});
         events.push_back({std::llround((note.onset + note.duration) * framesPerQuarter), note.midi, false});
     }
