@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -38,13 +39,6 @@ QString withReason(const QString &message)
 {
     const QString reason = takeFluidError();
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
-}
-
-// The wait after playing, cut short by Ctrl+C.
-void waitForTail()
-{
-    for (int waited = 0; waited < kTailSeconds * 1000 && !interrupted(); waited += kPollMilliseconds)
-        QThread::msleep(kPollMilliseconds);
 }
 
 }  // namespace
@@ -164,7 +158,7 @@ bool Synthesizer::render(const Score &score, const Performance &performance, con
     return file->close(error);
 }
 
-bool Synthesizer::play(const QByteArray &midiFile, QString *error)
+bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *error)
 {
     fluid_audio_driver_t *driver = nullptr;
     silenceAlsaErrors();
@@ -183,10 +177,13 @@ bool Synthesizer::play(const QByteArray &midiFile, QString *error)
         && m_api.fluid_player_add_mem(player, midiFile.constData(), size_t(midiFile.size())) == FLUID_OK
         && m_api.fluid_player_play(player) == FLUID_OK;
     if (started) {
-        while (m_api.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !interrupted())
+        // The player keeps its status at "playing" for a while after the
+        // last note; the melody's own length tells when the tail is over.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < qint64(seconds * 1000) && !interrupted())
             QThread::msleep(kPollMilliseconds);
         m_api.fluid_player_stop(player);
-        waitForTail();
     } else {
         *error = withReason(QStringLiteral("cannot play the melody"));
     }

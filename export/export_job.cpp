@@ -35,7 +35,9 @@ QString play(const Score &score, const ExportRequest &request)
     if (!soundFont)
         return error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = audio::Synthesizer::create(*soundFont, &error);
-    if (!synthesizer || !synthesizer->play(midi::standardMidiFile(score, request.performance), &error))
+    if (!synthesizer
+        || !synthesizer->play(midi::standardMidiFile(score, request.performance),
+                              audio::seconds(score, request.performance), &error))
         return error;
     return {};
 }

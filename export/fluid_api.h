@@ -30,8 +30,7 @@
     X(delete_fluid_player)                                                                         \
     X(fluid_player_add_mem)                                                                        \
     X(fluid_player_play)                                                                           \
-    X(fluid_player_stop)                                                                           \
-    X(fluid_player_get_status)
+    X(fluid_player_stop)
 
 struct FluidApi {
 #define TUNOVO_FLUID_POINTER(name) decltype(&::name) name = nullptr;
