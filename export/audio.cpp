@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace audio {
 
@@ -25,7 +28,8 @@ const std::array<const char *, 4> kSystemSoundFonts = {
 // JACK is left out: it may start a sound server of its own.
 const std::array<const char *, 2> kSoundDrivers = {"pulseaudio", "alsa"};
 
-constexpr int kFramesPerBlock = 64;
+constexpr int kFramesPerChunk = 4096;
+constexpr int kVelocity = 80;
 // FluidSynth's default gain leaves room for many voices at once; a melody
 // has one, and at that gain it would sound faint.
 constexpr double kGain = 2.0;
@@ -35,13 +39,6 @@ QString withReason(const QString &message)
 {
     const QString reason = takeFluidError();
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
-}
-
-// The wait after playing, cut short by Ctrl+C.
-void waitForTail()
-{
-    for (int waited = 0; waited < kTailSeconds * 1000 && !interrupted(); waited += kPollMilliseconds)
-        QThread::msleep(kPollMilliseconds);
 }
 
 }  // namespace
@@ -85,8 +82,9 @@ std::unique_ptr<Synthesizer> Synthesizer::create(const QString &soundFont, QStri
         return nullptr;
     }
     api->fluid_settings_setnum(synthesizer->m_settings, "synth.sample-rate", kSampleRate);
-    api->fluid_settings_setint(synthesizer->m_settings, "audio.period-size", kFramesPerBlock);
     api->fluid_settings_setnum(synthesizer->m_settings, "synth.gain", kGain);
+    // General MIDI sends nothing to the chorus unless a controller asks.
+    api->fluid_settings_setint(synthesizer->m_settings, "synth.chorus.active", 0);
     synthesizer->m_synth = api->new_fluid_synth(synthesizer->m_settings);
     if (!synthesizer->m_synth) {
         *error = withReason(QStringLiteral("FluidSynth cannot start"));
@@ -110,60 +108,57 @@ Synthesizer::~Synthesizer()
 bool Synthesizer::render(const Score &score, const Performance &performance, const QString &path,
                          FileType type, QString *error)
 {
-    const QByteArray fileName = QFile::encodeName(path);
-    m_api.fluid_settings_setstr(m_settings, "audio.file.name", fileName.constData());
-    m_api.fluid_settings_setstr(m_settings, "audio.file.type", type == FileType::Wav ? "wav" : "flac");
-    m_api.fluid_settings_setstr(m_settings, "audio.file.format", "s16");
-    fluid_file_renderer_t *renderer = m_api.new_fluid_file_renderer(m_synth);
-    if (!renderer) {
-        *error = withReason(QStringLiteral("%1: cannot write audio").arg(path));
+    const std::unique_ptr<SoundFile> file = SoundFile::create(path, type, kSampleRate, error);
+    if (!file)
         return false;
-    }
 
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
     const double framesPerQuarter = kSampleRate * 60.0 / performance.tempo;
     const qint64 frames = std::llround(score.quarters() * framesPerQuarter) + kTailSeconds * kSampleRate;
-    const std::vector<SoundingNote> notes = score.soundingNotes();
 
-    // Each note starts and ends at the block nearest its time, at most
-    // 0.7 ms away at 64 frames a block.
     struct Event {
         qint64 frame;
         int key;
         bool on;
     };
+    const std::vector<SoundingNote> notes = score.soundingNotes();
     std::vector<Event> events;
-    events.reserve(notes.size() * 2);
+    events.reserve(2 * notes.size());
     for (const SoundingNote &note : notes) {
         events.push_back({std::llround(note.onset * framesPerQuarter), note.midi, true});
         events.push_back({std::llround((note.onset + note.duration) * framesPerQuarter), note.midi, false});
     }
 
-    bool ok = true;
+    // Rendered up to each event in turn, so the file has exactly its length;
+    // the synthesizer starts a note at its next 64-frame block (1.5 ms).
+    std::vector<qint16> samples(2 * kFramesPerChunk);
     auto next = events.cbegin();
-    for (qint64 block = 0; block * kFramesPerBlock < frames && ok; ++block) {
-        const qint64 middle = block * kFramesPerBlock + kFramesPerBlock / 2;
-        for (; next != events.cend() && next->frame < middle; ++next) {
+    for (qint64 frame = 0; frame < frames;) {
+        for (; next != events.cend() && next->frame <= frame; ++next) {
             if (next->on)
-                m_api.fluid_synth_noteon(m_synth, 0, next->key, 80);
+                m_api.fluid_synth_noteon(m_synth, 0, next->key, kVelocity);
             else
                 m_api.fluid_synth_noteoff(m_synth, 0, next->key);
         }
+        qint64 until = std::min(frames, frame + kFramesPerChunk);
+        if (next != events.cend())
+            until = std::min(until, next->frame);
+        const int length = int(until - frame);
+        m_api.fluid_synth_write_s16(m_synth, length, samples.data(), 0, 2, samples.data(), 1, 2);
         if (interrupted()) {
             *error = QStringLiteral("interrupted");
-            ok = false;
-        } else if (m_api.fluid_file_renderer_process_block(renderer) != FLUID_OK) {
-            *error = withReason(QStringLiteral("%1: cannot write audio").arg(path));
-            ok = false;
+            return false;
         }
+        if (!file->write(samples.data(), length, error))
+            return false;
+        frame = until;
     }
-    m_api.delete_fluid_file_renderer(renderer);
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
-    return ok;
+    return file->close(error);
 }
 
-bool Synthesizer::play(const QByteArray &midiFile, QString *error)
+bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *error)
 {
     fluid_audio_driver_t *driver = nullptr;
     silenceAlsaErrors();
@@ -182,10 +177,13 @@ bool Synthesizer::play(const QByteArray &midiFile, QString *error)
         && m_api.fluid_player_add_mem(player, midiFile.constData(), size_t(midiFile.size())) == FLUID_OK
         && m_api.fluid_player_play(player) == FLUID_OK;
     if (started) {
-        while (m_api.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && !interrupted())
+        // The player keeps its status at "playing" for a while after the
+        // last note; the melody's own length tells when the tail is over.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < qint64(seconds * 1000) && !interrupted())
             QThread::msleep(kPollMilliseconds);
         m_api.fluid_player_stop(player);
-        waitForTail();
     } else {
         *error = withReason(QStringLiteral("cannot play the melody"));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score.h"
+#include "sound_file.h"
 
 #include <fluidsynth.h>
 
@@ -18,7 +19,7 @@ inline constexpr int kSampleRate = 44100;
 inline constexpr int kTailSeconds = 1;
 inline constexpr double kMaxSeconds = 60 * 60;
 
-enum class FileType { Wav, Flac };
+using FileType = SoundFile::Type;
 
 // The length of the audio of a score: the melody and its tail.
 double seconds(const Score &score, const Performance &performance);
@@ -38,9 +39,9 @@ public:
     // Renders the score and its tail into a 16-bit file at path.
     bool render(const Score &score, const Performance &performance, const QString &path,
                 FileType type, QString *error);
-    // Plays a MIDI file through the sound device until it ends and its tail
-    // has died away, or until Ctrl+C.
-    bool play(const QByteArray &midiFile, QString *error);
+    // Plays a MIDI file through the sound device for the given seconds (its
+    // length and tail), or until Ctrl+C.
+    bool play(const QByteArray &midiFile, double seconds, QString *error);
 
 private:
     explicit Synthesizer(const FluidApi &api) : m_api(api) {}

@@ -35,7 +35,9 @@ QString play(const Score &score, const ExportRequest &request)
     if (!soundFont)
         return error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = audio::Synthesizer::create(*soundFont, &error);
-    if (!synthesizer || !synthesizer->play(midi::standardMidiFile(score, request.performance), &error))
+    if (!synthesizer
+        || !synthesizer->play(midi::standardMidiFile(score, request.performance),
+                              audio::seconds(score, request.performance), &error))
         return error;
     return {};
 }
@@ -51,11 +53,8 @@ QString writeAudio(const Score &score, const ExportRequest &request, PendingOutp
         return error;
     const audio::FileType type = request.format == ExportFormat::Wav ? audio::FileType::Wav
                                                                      : audio::FileType::Flac;
-    if (!synthesizer->render(score, request.performance, output.temporaryPath(), type, &error))
-        return error;
-    if (QFileInfo(output.temporaryPath()).size() == 0)
-        return QStringLiteral("%1: cannot write audio").arg(request.outputPath);
-    return {};
+    synthesizer->render(score, request.performance, output.temporaryPath(), type, &error);
+    return error;
 }
 
 QString writeOutput(const Score &score, const ExportRequest &request)

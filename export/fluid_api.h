@@ -23,17 +23,14 @@
     X(fluid_synth_noteon)                                                                          \
     X(fluid_synth_noteoff)                                                                         \
     X(fluid_synth_all_sounds_off)                                                                  \
-    X(new_fluid_file_renderer)                                                                     \
-    X(fluid_file_renderer_process_block)                                                           \
-    X(delete_fluid_file_renderer)                                                                  \
+    X(fluid_synth_write_s16)                                                                       \
     X(new_fluid_audio_driver)                                                                      \
     X(delete_fluid_audio_driver)                                                                   \
     X(new_fluid_player)                                                                            \
     X(delete_fluid_player)                                                                         \
     X(fluid_player_add_mem)                                                                        \
     X(fluid_player_play)                                                                           \
-    X(fluid_player_stop)                                                                           \
-    X(fluid_player_get_status)
+    X(fluid_player_stop)
 
 struct FluidApi {
 #define TUNOVO_FLUID_POINTER(name) decltype(&::name) name = nullptr;

@@ -19,6 +19,10 @@ bool isSameFile(const QString &first, const QString &second)
 PendingOutput::PendingOutput(const QString &target)
     : m_target(QFileInfo(target).absoluteFilePath())
 {
+    // An output reached through a link replaces the file it points to, not the link.
+    const QString linked = QFileInfo(m_target).canonicalFilePath();
+    if (!linked.isEmpty())
+        m_target = linked;
     const QFileInfo info(m_target);
     m_file.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                            + QStringLiteral(".XXXXXX"));
@@ -31,9 +35,12 @@ bool PendingOutput::create(QString *error)
                      .arg(QDir::toNativeSeparators(m_target), m_file.errorString());
         return false;
     }
-    // A temporary file is private to its owner; the output is an ordinary file.
-    m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                          | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // A temporary file is private to its owner; the output keeps the rights
+    // of the file it replaces, or those of an ordinary new file.
+    const QFileInfo earlier(m_target);
+    m_file.setPermissions(earlier.exists() ? earlier.permissions()
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return true;
 }
 

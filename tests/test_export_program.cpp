@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <unistd.h>
 
 using namespace exportcases;
@@ -49,11 +50,13 @@ private slots:
     void writesEachFormat_data();
     void writesEachFormat();
     void replacesAnEarlierOutput();
+    void replacesTheFileBehindALink();
     void reportsSkippedLinesAndGoesOn();
     void helpAndVersion();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
     void playWithoutSoundDeviceFails();
+    void ctrlCStopsRenderingWithoutAFile();
     void wrongOptionsGiveTheUsage_data();
     void wrongOptionsGiveTheUsage();
 
@@ -124,6 +127,21 @@ void TestExportProgram::replacesAnEarlierOutput()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(fixtures::readBytes(m_dir->filePath("old.mid")).startsWith("MThd"));
     QCOMPARE(entriesOf(m_dir->path()).size(), before.size());
+}
+
+// Through a link the file it points to is replaced, with its rights kept.
+void TestExportProgram::replacesTheFileBehindALink()
+{
+    const QString earlier = m_dir->filePath("old.mid");
+    QVERIFY(QFile::setPermissions(earlier, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(earlier, m_dir->filePath("to-old.mid")));
+    const exportprocess::Run run =
+        exportprocess::run({m_dir->filePath("melody.tnf"), m_dir->filePath("to-old.mid")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(m_dir->filePath("to-old.mid")).isSymLink());
+    QVERIFY(fixtures::readBytes(earlier).startsWith("MThd"));
+    QCOMPARE(QFile::permissions(earlier), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 void TestExportProgram::reportsSkippedLinesAndGoesOn()
@@ -210,6 +228,23 @@ void TestExportProgram::playWithoutSoundDeviceFails()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("tunovo-export: no sound device")), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
+}
+
+void TestExportProgram::ctrlCStopsRenderingWithoutAFile()
+{
+    const QStringList before = entriesOf(m_dir->path());
+    QProcess process;
+    // Some 57 minutes of audio: many seconds of rendering.
+    process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM),
+                  {"--tempo", "21", m_dir->filePath("long.tnf"), m_dir->filePath("long.wav")});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(entriesOf(m_dir->path()) != before, 10000);  // rendering has begun
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QStringLiteral("tunovo-export: interrupted\n"));
+    QCOMPARE(entriesOf(m_dir->path()), before);
 }
 
 void TestExportProgram::wrongOptionsGiveTheUsage_data()

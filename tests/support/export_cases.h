@@ -26,6 +26,17 @@ inline QByteArray melodyFile(const QString &time, const QString &mode, const QSt
     return melodyRecord(state);
 }
 
+// The file after each of a number of rounds of Open and Save.
+inline QByteArray openedAndSaved(QByteArray file, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        MainState state;
+        openRecord(state, file);
+        file = melodyRecord(state);
+    }
+    return file;
+}
+
 // Quarter notes of the given names.
 inline QStringList quarters(const QStringList &names)
 {
@@ -153,6 +164,9 @@ inline void addCases()
         "E4:1 r1 r1 | E4:1 r1 C4:1 | E4:1 r1 C4:1 | E4:1 C4:1 C4:1", 0, "major", "3/4");
     row("saved after Open", fixture("export_saved_after_open.tnf"),
         "C4:1 E4:2 G4:1 | C5:4", 0, "major");
+    row("Open and Save three times",
+        openedAndSaved(melodyFile("6/8", "Minor", "E", {"E\t1", "^E\t4", "x\t1"}), 3),
+        "E4:1 E5:2~ | E5:2 r1", 1, "minor", "6/8");
     row("junk lines", fixture("export_junk.tnf"), "C4:1 G4:2 r1 | r3 r1", 0, "major", "4/4",
         {35, 36, 37, 38, 39, 40, 43});
 }

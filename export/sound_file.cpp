@@ -1,0 +1,79 @@
+#include "sound_file.h"
+
+#include <sndfile.h>
+
+#include <QFile>
+#include <QLibrary>
+
+namespace {
+
+struct SndfileApi {
+    decltype(&::sf_open) open = nullptr;
+    decltype(&::sf_writef_short) writef = nullptr;
+    decltype(&::sf_close) close = nullptr;
+    decltype(&::sf_strerror) strerror = nullptr;
+};
+
+const SndfileApi *sndfileApi()
+{
+    static const SndfileApi api = [] {
+        QLibrary library(QStringLiteral("sndfile"), 1);
+        SndfileApi resolved;
+        if (!library.load())
+            return resolved;
+        resolved.open = reinterpret_cast<decltype(resolved.open)>(library.resolve("sf_open"));
+        resolved.writef = reinterpret_cast<decltype(resolved.writef)>(library.resolve("sf_writef_short"));
+        resolved.close = reinterpret_cast<decltype(resolved.close)>(library.resolve("sf_close"));
+        resolved.strerror = reinterpret_cast<decltype(resolved.strerror)>(library.resolve("sf_strerror"));
+        return resolved;
+    }();
+    return api.open && api.writef && api.close && api.strerror ? &api : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundFile> SoundFile::create(const QString &path, Type type, int sampleRate,
+                                             QString *error)
+{
+    const SndfileApi *api = sndfileApi();
+    if (!api) {
+        *error = QStringLiteral("libsndfile is not installed (Debian package libsndfile1)");
+        return nullptr;
+    }
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 2;
+    info.format = (type == Type::Wav ? SF_FORMAT_WAV : SF_FORMAT_FLAC) | SF_FORMAT_PCM_16;
+    SNDFILE *file = api->open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file) {
+        *error = QStringLiteral("%1: cannot write audio: %2").arg(path, QString::fromLocal8Bit(api->strerror(nullptr)));
+        return nullptr;
+    }
+    std::unique_ptr<SoundFile> sound(new SoundFile);
+    sound->m_file = file;
+    return sound;
+}
+
+SoundFile::~SoundFile()
+{
+    if (m_file)
+        sndfileApi()->close(m_file);
+}
+
+bool SoundFile::write(const qint16 *samples, qint64 frames, QString *error)
+{
+    if (sndfileApi()->writef(m_file, samples, frames) == frames)
+        return true;
+    *error = QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(sndfileApi()->strerror(m_file)));
+    return false;
+}
+
+bool SoundFile::close(QString *error)
+{
+    const int result = sndfileApi()->close(m_file);
+    m_file = nullptr;
+    if (result == 0)
+        return true;
+    *error = QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(sndfileApi()->strerror(nullptr)));
+    return false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+struct sf_private_tag;
+
+// A 16-bit stereo sound file at 44.1 kHz, written through libsndfile (which
+// FluidSynth brings along), opened at run time like FluidSynth itself.
+class SoundFile {
+public:
+    enum class Type { Wav, Flac };
+
+    // Creates or truncates the file at path; nullptr with the reason in error.
+    static std::unique_ptr<SoundFile> create(const QString &path, Type type, int sampleRate,
+                                             QString *error);
+    ~SoundFile();
+    SoundFile(const SoundFile &) = delete;
+    SoundFile &operator=(const SoundFile &) = delete;
+
+    // Appends frames of interleaved left and right samples.
+    bool write(const qint16 *samples, qint64 frames, QString *error);
+    // Completes the file: the header, and what the encoder still holds.
+    bool close(QString *error);
+
+private:
+    SoundFile() = default;
+
+    sf_private_tag *m_file = nullptr;
+};
