@@ -66,6 +66,10 @@ grep -q 'fonts-liberation' <<<"$depends" || fail "Depends lacks fonts-liberation
 if [[ " ${programs[*]} " == *" tunovo-export "* ]]; then
     grep -qF 'timgm6mb-soundfont | fluid-soundfont-gm' <<<"$depends" \
         || fail "Depends lacks the sound font: $depends"
+    # Opened at run time for audio, so no library scan finds them.
+    for library in libfluidsynth3 libsndfile1; do
+        grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
+    done
 fi
 
 [ "$failures" -eq 0 ] && echo "The package $(basename "$deb") holds what it should; Depends: $depends"
