@@ -1,6 +1,6 @@
 #include "kestrian.h"
 
-#include "generate.h"
+#include "loop.h"
 #include "main_state.h"
 #include "note_entry.h"
 #include "random.h"

@@ -1,6 +1,6 @@
 #include "reduce.h"
 
-#include "generate.h"
+#include "loop.h"
 #include "main_state.h"
 
 namespace {

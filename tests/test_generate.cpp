@@ -1,6 +1,7 @@
 #include "draw_script.h"
 #include "fake_platform.h"
 #include "generate.h"
+#include "loop.h"
 #include "kestrian.h"
 #include "main_state.h"
 #include "note_entry.h"

@@ -1,12 +1,16 @@
 // The main window's controls after start-up, row by row of the window design.
+#include "main_layout.h"
 #include "main_window_fixture.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 
 namespace {
 
@@ -108,6 +112,7 @@ private slots:
     void window();
     void exclusiveGroups();
     void listsAfterStartUp();
+    void bindingsUseDefinedNames();
 
 private:
     StartedMainWindow *m_main = nullptr;
@@ -222,4 +227,25 @@ void TestMainLayout::listsAfterStartUp()
 }
 
 QTEST_MAIN(TestMainLayout)
+// Every control and action the bindings look up is one the layout table or
+// the menu bar defines; a name defined nowhere stops the program at start-up.
+void TestMainLayout::bindingsUseDefinedNames()
+{
+    QSet<QString> defined;
+    for (const main_layout::Row &row : main_layout::rows())
+        defined.insert(QString::fromLatin1(row.name));
+    QList<QAction *> actions = m_main->window->menuBar()->actions();
+    while (!actions.isEmpty()) {
+        QAction *action = actions.takeLast();
+        defined.insert(action->objectName());
+        if (action->menu())
+            actions += action->menu()->actions();
+    }
+
+    const QList<QByteArray> bound = m_main->window->boundNames();
+    QVERIFY(bound.size() > 60);
+    for (const QByteArray &name : bound)
+        QVERIFY2(defined.contains(QString::fromLatin1(name)), name.constData());
+}
+
 #include "test_main_layout.moc"

@@ -3,7 +3,6 @@
 #include "artwork.h"
 #include "design_font.h"
 #include "frame_box.h"
-#include "line_widget.h"
 #include "twips.h"
 
 #include "core/version.h"
@@ -178,6 +177,17 @@ QComboBox *makeComboBox(QWidget *parent, const Row &row)
     return combo;
 }
 
+// A plain one-pixel line in the text colour, along the length of its widget.
+QFrame *makeLine(QWidget *parent, Qt::Orientation orientation)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
+}
+
 QWidget *makeWidget(QWidget *parent, const Row &row)
 {
     const QString caption = QString::fromUtf8(row.caption);
@@ -196,7 +206,7 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
     case Kind::TitleLabel:
         return makeLabel(parent, row);
     case Kind::Line:
-        return new LineWidget(row.width == 0 ? Qt::Vertical : Qt::Horizontal, parent);
+        return makeLine(parent, row.width == 0 ? Qt::Vertical : Qt::Horizontal);
     case Kind::PictureButton: {
         auto *button = new QPushButton(parent);
         const QPixmap picture = pictureOf(QString::fromUtf8(row.name));

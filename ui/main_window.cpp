@@ -118,6 +118,11 @@ void MainWindow::refresh()
     m_listing->refresh();
 }
 
+void MainWindow::missingControl(const char *name, const char *kind)
+{
+    qFatal("The main window has no %s named \"%s\"", kind, name);
+}
+
 void MainWindow::exitCommand()
 {
     close();

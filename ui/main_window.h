@@ -36,6 +36,10 @@ public:
     const MainState &state() const { return m_state; }
     SecondaryWindows &secondaryWindows() { return *m_windows; }
 
+    // The names of the controls and actions the bindings have looked up;
+    // after start-up, every name they use.
+    QList<QByteArray> boundNames() const { return m_named.keys(); }
+
     // The menu commands.
     void newCommand();
     void openCommand();
@@ -73,6 +77,9 @@ private:
 
     template <class Widget>
     Widget *control(const char *name) const;
+    // A binding names a control the window does not have: a fault of the
+    // program itself, so it stops at once in every build.
+    [[noreturn]] static void missingControl(const char *name, const char *kind);
 
     // Runs the command, then refreshes, whenever the named option button
     // becomes selected.
@@ -105,7 +112,8 @@ Widget *MainWindow::control(const char *name) const
     if (!found)
         found = findChild<QObject *>(QString::fromLatin1(name));
     auto *widget = qobject_cast<Widget *>(found);
-    Q_ASSERT_X(widget, "MainWindow::control", name);
+    if (!widget)
+        missingControl(name, Widget::staticMetaObject.className());
     return widget;
 }
 

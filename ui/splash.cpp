@@ -6,14 +6,13 @@
 
 #include "core/version.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -82,13 +81,11 @@ void Splash::showFor(std::chrono::milliseconds wait)
     show();
     raise();
     activateWindow();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < wait.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        // A short nap keeps the wait from spinning a core for five seconds.
-        QThread::msleep(std::min<qint64>(10, std::max<qint64>(0, wait.count() - clock.elapsed())));
-    }
+    // A precise timer runs on the monotonic clock; the loop sleeps until an
+    // event or the timer wakes it.
+    QEventLoop loop;
+    QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
     close();
 }
 
