@@ -27,15 +27,14 @@ const std::array<QString, 9> kKeyLabels = {
 };
 
 // What Print and Print Preview read back: the current melody file while a
-// Save As file is current, otherwise the report in the scratch file (or in
-// memory when there is no scratch file).
+// Save As file is current, otherwise the report just written. The scratch
+// file is not read back: another copy of the program working in the same
+// folder may have written its own report there in the meantime.
 std::optional<QByteArray> readSource(const MainState &state)
 {
     if (state.saveStat == -1)
         return textfile::readWholeFile(state.filNam2);
-    if (state.scratchStream.isOpen())
-        return textfile::readWholeFile(state.scratchStream.path);
-    return state.scratchInMemory;
+    return state.lastReport;
 }
 
 }  // namespace
@@ -55,20 +54,21 @@ void createScratchFile(MainState &state, const QString &folder)
 {
     state.filnam = QStringLiteral("tn.Dat");
     state.scratchStream.path.clear();
-    state.scratchInMemory.clear();
+    state.lastReport.clear();
     // Resolved once, so that later file dialogs in other folders do not move it.
     const QString path = QDir::cleanPath(QFileInfo(QDir(folder), state.filnam).absoluteFilePath());
-    if (textfile::writeWholeFile(path, QByteArray()))
+    // A new file takes the entry's place: whatever someone planted under that
+    // name (a link to another file, a pipe) is never written through.
+    if (textfile::replaceEntry(path, QByteArray()))
         state.scratchStream.path = path;
 }
 
 bool savestuff(MainState &state)
 {
-    if (!state.scratchStream.isOpen()) {
-        state.scratchInMemory = report(state);
+    state.lastReport = report(state);
+    if (!state.scratchStream.isOpen())
         return true;
-    }
-    return textfile::writeWholeFile(state.scratchStream.path, report(state));
+    return textfile::replaceEntry(state.scratchStream.path, state.lastReport);
 }
 
 void print(MainState &state, Platform &platform)
@@ -76,7 +76,11 @@ void print(MainState &state, Platform &platform)
     const std::unique_ptr<Printer> printer = platform.choosePrinter();
     if (!printer)
         return;
-    if (!savestuff(state) || !printer->setFontPointSize(kPrintPointSize))
+    // A scratch file that can no longer be written (its folder renamed, a
+    // folder in its place) loses only the copy on disk: the report is printed
+    // from memory.
+    savestuff(state);
+    if (!printer->setFontPointSize(kPrintPointSize))
         return;
     const std::optional<QByteArray> source = readSource(state);
     if (!source)
@@ -94,12 +98,8 @@ void print(MainState &state, Platform &platform)
 
 QString printPreviewText(MainState &state)
 {
-    const bool written = savestuff(state);
-    std::optional<QByteArray> source;
-    if (!written && state.saveStat != -1)
-        source = report(state);  // the scratch file kept an older report
-    else
-        source = readSource(state);
+    savestuff(state);
+    const std::optional<QByteArray> source = readSource(state);
     if (!source)
         return {};
 

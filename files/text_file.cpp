@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+#include <sys/stat.h>
 
 namespace textfile {
 
@@ -49,11 +54,40 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    // Writes under Qt's buffer size fail only when the buffer is flushed, and
+    // commit() would not notice: it would put an empty file in the old one's
+    // place.
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool replaceEntry(const QString &path, QByteArrayView bytes)
+{
+    const QFileInfo entry(path);
+    QTemporaryFile file(entry.absolutePath() + QLatin1Char('/') + entry.fileName()
+                        + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return false;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return false;  // the temporary file removes itself
+    // A temporary file is private to its owner; the entry gets the rights a
+    // newly created file would have.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(file.handle(), 0666 & ~mask) != 0)
+        return false;
+    file.close();
+    // rename(2) replaces the entry itself; Qt's renames refuse an existing
+    // name or, like QSaveFile, follow a link to its target.
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(entry.absoluteFilePath()).constData())
+        != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 }  // namespace textfile

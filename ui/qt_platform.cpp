@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QTime>
 
+#include <csignal>
+
 namespace {
 
 // "Description | pattern" becomes Qt's "Description (pattern)".
@@ -139,6 +141,11 @@ private:
 std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer)
 {
     return std::make_unique<QtPrinter>(std::move(printer));
+}
+
+QtPlatform::QtPlatform(QWidget *parent) : m_parent(parent)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 double QtPlatform::secondsSinceMidnight()

@@ -1,0 +1,26 @@
+// The whole Open through the main window, offscreen, on arbitrary input.
+#include "checks.h"
+#include "fault.h"
+
+#include <QApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static int qtArgc = 3;
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char *qtArgv[] = {(*argv)[0], platformOption, offscreen, nullptr};
+    (void)argc;
+    new QApplication(qtArgc, qtArgv);  // lives as long as the process
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    abortOnFault(fuzzchecks::checkOpenInWindow(
+        QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))));
+    return 0;
+}
