@@ -2,8 +2,8 @@
 // melody: the file dialog's answer, the file checks, the reading, the fields
 // and the listing as the text box shows it.
 #include "checks.h"
+#include "plain_lines.h"
 
-#include "code_page.h"
 #include "fake_platform.h"
 #include "main_window.h"
 #include "view_helpers.h"
@@ -58,41 +58,6 @@ struct Snapshot {
     {
     }
 };
-
-// A plain splitter, apart from the line reader under test: CR LF or a lone
-// CR ends a line, a final line end adds no empty line; blanks at both ends
-// of a line are dropped.
-QStringList plainLines(QByteArrayView bytes)
-{
-    QList<QByteArray> raw;
-    QByteArray line;
-    bool open = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            raw.append(line);
-            line.clear();
-            open = false;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            line.append(bytes[i]);
-            open = true;
-        }
-    }
-    if (open)
-        raw.append(line);
-    QStringList lines;
-    for (const QByteArray &r : raw) {
-        qsizetype begin = 0;
-        qsizetype end = r.size();
-        while (begin < end && r[begin] == ' ')
-            ++begin;
-        while (end > begin && r[end - 1] == ' ')
-            --end;
-        lines.append(codepage::decode(QByteArrayView(r).sliced(begin, end - begin)));
-    }
-    return lines;
-}
 
 class WindowUnderTest {
 public:
@@ -186,7 +151,7 @@ private:
 
     static QString checkRead(const Snapshot &before, const MainState &state, QByteArrayView bytes)
     {
-        const QStringList lines = plainLines(bytes);
+        const QStringList lines = fuzzchecks::plainLines(bytes);
         const Snapshot after(state);
         if (after.fileLines != lines)
             return QStringLiteral("fileLines are not the file's lines without their blanks");
