@@ -7,6 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// Font set-up in fontconfig keeps caches to the end of the process, which
+// LeakSanitizer would report on every run; the program's own leaks are
+// still reported.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static int qtArgc = 3;
