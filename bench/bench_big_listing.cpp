@@ -208,8 +208,10 @@ int child(const std::string &role, const QString &file, int argc, char **argv)
     double openMs = 0;
     double typedMs = 0;
     if (role == "bare") {
-        // The same text box, at the listing's size, showing the listing.
+        // A text box set up as the listing's, at its size, showing the listing.
         QPlainTextEdit box;
+        box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box.resize(113, 405);
         box.show();
         if (!QTest::qWaitForWindowExposed(&box))

@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static char *qtArgv[] = {(*argv)[0], platformOption, offscreen, nullptr};
     (void)argc;
     new QApplication(qtArgc, qtArgv);  // lives as long as the process
+    // The window and the fonts are set up once, here, so that the first
+    // input's time is its own.
+    abortOnFault(fuzzchecks::checkOpenInWindow(QByteArrayView()));
     return 0;
 }
 
