@@ -199,13 +199,24 @@ private:
 
 namespace fuzzchecks {
 
+namespace {
+// Made once and kept until closeOpenWindow: a window per input would cost
+// more than the Open, and a widget must not outlive the application object,
+// as it would in a static's destructor.
+WindowUnderTest *windowUnderTest = nullptr;
+}  // namespace
+
 QString checkOpenInWindow(QByteArrayView input)
 {
-    // Made once and kept to the end of the process: a window per input would
-    // cost more than the Open, and a widget must not outlive the application
-    // object in a static destructor.
-    static auto *window = new WindowUnderTest;
-    return window->run(input);
+    if (!windowUnderTest)
+        windowUnderTest = new WindowUnderTest;
+    return windowUnderTest->run(input);
+}
+
+void closeOpenWindow()
+{
+    delete windowUnderTest;
+    windowUnderTest = nullptr;
 }
 
 }  // namespace fuzzchecks

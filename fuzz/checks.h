@@ -24,5 +24,8 @@ QString checkOpen(QByteArrayView bytes);
 // that cannot be read changes nothing; a short one changes only the fields
 // it holds; the labels and the text box show what the state holds.
 QString checkOpenInWindow(QByteArrayView input);
+// Closes the window that checkOpenInWindow keeps, before the application
+// object goes.
+void closeOpenWindow();
 
 }  // namespace fuzzchecks

@@ -31,6 +31,7 @@ class TestFuzzRegressions : public QObject {
 private slots:
     void inputsKeepTheInvariants_data();
     void inputsKeepTheInvariants();
+    void cleanupTestCase() { fuzzchecks::closeOpenWindow(); }
 };
 
 void TestFuzzRegressions::inputsKeepTheInvariants_data()

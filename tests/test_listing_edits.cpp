@@ -5,6 +5,7 @@
 #include "main_window_fixture.h"
 #include "melody_file.h"
 #include "melody_fixtures.h"
+#include "secondary_windows.h"
 #include "view_helpers.h"
 
 #include <QAction>
@@ -169,6 +170,17 @@ void TestListingEdits::hugeListingsShowWhole()
     QCOMPARE(main.window->state().Text1.text().size(), expected.size());
     QVERIFY(main.window->state().Text1.text() == expected);
     QVERIFY(shownListing(box) == expected);
+
+    // Print Preview shows the report, listing and all, in a text box of its own.
+    main.find<QAction>("mnuPrintPreview")->trigger();
+    QWidget *preview = main.window->secondaryWindows().printPreview();
+    QVERIFY(preview);
+    auto *previewBox = preview->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    previewBox->moveCursor(QTextCursor::End);  // the listing comes into view
+    previewBox->viewport()->grab();
+    QCoreApplication::processEvents();
+    QVERIFY(shownListing(previewBox).endsWith(expected + QStringLiteral("\r\n")));
+    preview->close();
 }
 
 QTEST_MAIN(TestListingEdits)
