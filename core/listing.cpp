@@ -1,5 +1,7 @@
 #include "listing.h"
 
+#include <utility>
+
 namespace listing {
 
 QString entry(const QString &noteText, qint16 duration)
@@ -11,6 +13,7 @@ QString entry(const QString &noteText, qint16 duration)
 
 void Listing::setText(const QString &text)
 {
+    m_editedText = nullptr;
     m_text = text;
     ++m_revision;
 }
@@ -18,4 +21,13 @@ void Listing::setText(const QString &text)
 void Listing::reset()
 {
     setText(listing::kHeader);
+}
+
+void Listing::takeEdit() const
+{
+    if (!m_editedText)
+        return;
+    // Cleared first: the view may read the listing while it hands over.
+    const std::function<QString()> editedText = std::exchange(m_editedText, nullptr);
+    m_text = editedText();
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The melody listing: one note per line, "note TAB duration", CR LF between
 // lines. The text is kept exactly as commands, Open and the user left it.
 namespace listing {
@@ -18,20 +20,40 @@ QString entry(const QString &noteText, qint16 duration);
 
 // The listing text box. Appending is tracked apart from replacing, so that a
 // view can add just the new tail instead of showing the whole text again.
+// A view in which the user types marks the listing edited rather than
+// handing over its whole text at every keystroke; the text is taken from
+// the view when something next reads or changes the listing.
 class Listing {
 public:
-    const QString &text() const { return m_text; }
+    const QString &text() const
+    {
+        takeEdit();
+        return m_text;
+    }
 
     // Replaces the whole text.
     void setText(const QString &text);
     // Empties the listing, then sets it to the header.
     void reset();
-    void append(const QString &entry) { m_text += entry; }
+    void append(const QString &entry)
+    {
+        takeEdit();
+        m_text += entry;
+    }
 
-    // Grows by one at every replacement; unchanged by appends.
+    // Grows by one at every replacement by setText or reset; unchanged by
+    // appends and by the user's edits.
     quint64 revision() const { return m_revision; }
 
+    // The user changed the text in a view; editedText gives it.
+    void markEdited(std::function<QString()> editedText) { m_editedText = std::move(editedText); }
+    bool isEdited() const { return bool(m_editedText); }
+
 private:
-    QString m_text = listing::kInitial;
+    void takeEdit() const;
+
+    // Both change when an edit is taken, which reading may do.
+    mutable QString m_text = listing::kInitial;
+    mutable std::function<QString()> m_editedText;
     quint64 m_revision = 0;
 };

@@ -38,8 +38,9 @@ struct MainState {
     QStringList fileLines;  // lines of the file read by the last Open
     OpenTextFile scratchStream;
     OpenTextFile melodyStream;
-    // The last report, kept here when no scratch file could be created.
-    QByteArray scratchInMemory;
+    // The last report written. Print and Print Preview show it from here, so
+    // that they show this run's report even without a scratch file.
+    QByteArray lastReport;
 
     RandomGenerator random;
     FileDialogSettings CommonDialog1;

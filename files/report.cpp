@@ -38,15 +38,6 @@ std::optional<QByteArray> currentMelodyFile(const MainState &state)
     return textfile::readWholeFile(state.filNam2);
 }
 
-// The report as savestuff left it: in the scratch file, or in memory when
-// there is no scratch file.
-std::optional<QByteArray> savedReport(const MainState &state, QString *error = nullptr)
-{
-    if (state.scratchStream.isOpen())
-        return textfile::readWholeFile(state.scratchStream.path, error);
-    return state.scratchInMemory;
-}
-
 QString scratchName(const MainState &state)
 {
     return state.scratchStream.isOpen() ? state.scratchStream.path : state.filnam;
@@ -69,20 +60,21 @@ void createScratchFile(MainState &state, const QString &folder)
 {
     state.filnam = QStringLiteral("tn.Dat");
     state.scratchStream.path.clear();
-    state.scratchInMemory.clear();
+    state.lastReport.clear();
     // Resolved once, so that later file dialogs in other folders do not move it.
     const QString path = QDir::cleanPath(QFileInfo(QDir(folder), state.filnam).absoluteFilePath());
-    if (textfile::writeWholeFile(path, QByteArray()))
+    // A new file takes the entry's place: whatever someone planted under that
+    // name (a link to another file, a pipe) is never written through.
+    if (textfile::replaceEntry(path, QByteArray()))
         state.scratchStream.path = path;
 }
 
 bool savestuff(MainState &state, QString *error)
 {
-    if (!state.scratchStream.isOpen()) {
-        state.scratchInMemory = report(state);
+    state.lastReport = report(state);
+    if (!state.scratchStream.isOpen())
         return true;
-    }
-    return textfile::writeWholeFile(state.scratchStream.path, report(state), error);
+    return textfile::replaceEntry(state.scratchStream.path, state.lastReport, error);
 }
 
 void print(MainState &state, Platform &platform)
@@ -90,19 +82,16 @@ void print(MainState &state, Platform &platform)
     const std::unique_ptr<Printer> printer = platform.choosePrinter();
     if (!printer)
         return;
-    QString reason;
-    if (!savestuff(state, &reason)) {
-        platform.showFailure(scratchName(state), reason);
-        return;
-    }
+    // A scratch file that can no longer be written (its folder renamed, a
+    // folder in its place) loses only the copy on disk: the report is printed
+    // from memory.
+    savestuff(state);
+    // The report just written, not what the scratch file holds a moment
+    // later: another copy of the program in the same folder may write there.
     std::optional<QByteArray> source = currentMelodyFile(state);
     const QString sourceName = source ? state.filNam2 : scratchName(state);
     if (!source)
-        source = savedReport(state, &reason);
-    if (!source) {
-        platform.showFailure(sourceName, reason);
-        return;
-    }
+        source = state.lastReport;
     const auto printerFailed = [&] {
         platform.showFailure(sourceName, QCoreApplication::translate(
                                              "report", "The printer did not take the document"));
@@ -122,12 +111,12 @@ void print(MainState &state, Platform &platform)
 
 QString printPreviewText(MainState &state)
 {
-    const bool written = savestuff(state);
+    savestuff(state);
+    // The report just written, not what the scratch file holds a moment
+    // later: another copy of the program in the same folder may write there.
     std::optional<QByteArray> source = currentMelodyFile(state);
     if (!source)
-        source = written ? savedReport(state) : report(state);  // not an older report
-    if (!source)
-        return {};
+        source = state.lastReport;
 
     QString text;
     text.reserve(source->size() + 2);

@@ -9,14 +9,15 @@ class Platform;
 // The labelled report of the current display fields and listing, as bytes.
 QByteArray report(const MainState &state);
 
-// Start-up: creates the empty scratch file "tn.Dat" in folder (the working
-// directory) and remembers its absolute path. When it cannot be created the
-// program goes on and keeps the report in memory instead.
+// Start-up: puts an empty scratch file "tn.Dat" in folder (the working
+// directory) in the place of any entry of that name, and remembers its
+// absolute path. When it cannot be created the program goes on and keeps
+// the report in memory only.
 void createScratchFile(MainState &state, const QString &folder);
 
-// Writes the report into the scratch file, or keeps it in memory when there
-// is no scratch file. Returns false when the scratch file could not be
-// written; error then says why.
+// Builds the report, keeps it in lastReport and writes it into the scratch
+// file, if there is one. Returns false when the scratch file could not be
+// written; error (when given) then says why.
 bool savestuff(MainState &state, QString *error = nullptr);
 
 // The Print command. A cancelled printer dialog ends it with nothing shown;

@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace textfile {
 
@@ -74,13 +81,42 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(error, file.errorString());
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    // Writes under Qt's buffer size fail only when the buffer is flushed, and
+    // commit() would not notice: it would put an empty file in the old one's
+    // place.
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
         failed(error, file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!file.commit())
         return failed(error, file.errorString());
+    return true;
+}
+
+bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error)
+{
+    const QFileInfo entry(path);
+    QTemporaryFile file(entry.absolutePath() + QLatin1Char('/') + entry.fileName()
+                        + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return failed(error, file.errorString());
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return failed(error, file.errorString());  // the temporary file removes itself
+    // A temporary file is private to its owner; the entry gets the rights a
+    // newly created file would have.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(file.handle(), 0666 & ~mask) != 0)
+        return failed(error, QString::fromLocal8Bit(std::strerror(errno)));
+    file.close();
+    // rename(2) replaces the entry itself; Qt's renames refuse an existing
+    // name or, like QSaveFile, follow a link to its target.
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(entry.absoluteFilePath()).constData())
+        != 0)
+        return failed(error, QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
     return true;
 }
 

@@ -24,7 +24,15 @@ bool canCreate(const QString &path, QString *error = nullptr);
 
 // Replaces the file with bytes. The new content goes to a temporary file that
 // takes the file's place only once complete, so a failed write (full disk,
-// no right to write) leaves the earlier file whole.
+// no right to write, a file-size limit) leaves the earlier file whole. A
+// link is followed: the file it points to is replaced. On failure, error (when
+// given) receives the reason.
 bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+
+// Puts a new file holding bytes in the place of whatever entry path names: a
+// link, a pipe or a device there is replaced, never written through or
+// followed. Fails, leaving the entry as it was, when it is a folder or the
+// new file cannot be written completely; error (when given) then says why.
+bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 
 }  // namespace textfile

@@ -1,7 +1,7 @@
 #include "checks.h"
+#include "plain_lines.h"
 
 #include "code_page.h"
-#include "line_reader.h"
 #include "listing.h"
 #include "main_state.h"
 #include "melody_file.h"
@@ -25,27 +25,6 @@ std::array<const QString *, 13> displayFields(const MainState &s)
     return {&s.lblTopNum, &s.lblBottemNum, &s.lblModeVal, &s.lblKeyVal, &s.lblKeyHead,
             &s.lblnote[0], &s.lblnote[1],  &s.lblnote[2], &s.lblnote[3], &s.lblnote[4],
             &s.lblnote[5], &s.lblnote[6],  &s.lblnote[7]};
-}
-
-// Open drops blanks at both ends of a line; TABs, no-break spaces and the
-// rest stay.
-QString withoutBlanks(const QString &line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && line[end - 1] == QLatin1Char(' '))
-        --end;
-    return line.mid(begin, end - begin);
-}
-
-QStringList expectedLines(QByteArrayView bytes)
-{
-    QStringList lines;
-    for (QByteArrayView line : splitLines(bytes))
-        lines.append(withoutBlanks(codepage::decode(line)));
-    return lines;
 }
 
 QString expectedListing(const QStringList &lines)
@@ -114,7 +93,7 @@ QString checkOpen(QByteArrayView bytes)
     MainState state;
     openRecord(state, bytes);
 
-    const QStringList lines = expectedLines(bytes);
+    const QStringList lines = plainLines(bytes);
     if (state.fileLines != lines)
         return QStringLiteral("fileLines are not the file's lines without their blanks");
     if (QString fault = checkFields(state, lines); !fault.isEmpty())

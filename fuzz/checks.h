@@ -17,4 +17,15 @@ QString checkLineReader(QByteArrayView bytes);
 // gives the same fields and the listing with one more empty line.
 QString checkOpen(QByteArrayView bytes);
 
+// The whole Open through the main window (a QApplication must exist), on a
+// window that shows an earlier melody. The first byte chooses what the user
+// picks in the dialog (the file, a link to it, a missing file, a folder, a
+// pipe, a file in a missing folder); the rest is the file's content. A file
+// that cannot be read changes nothing; a short one changes only the fields
+// it holds; the labels and the text box show what the state holds.
+QString checkOpenInWindow(QByteArrayView input);
+// Closes the window that checkOpenInWindow keeps, before the application
+// object goes.
+void closeOpenWindow();
+
 }  // namespace fuzzchecks

@@ -20,6 +20,7 @@ const QList<InputFolder> kInputFolders = {
     {QStringLiteral(TUNOVO_TEST_DATA "/fuzz-regressions"), true},
     {QStringLiteral(TUNOVO_FUZZ_CORPUS "/open"), false},
     {QStringLiteral(TUNOVO_FUZZ_CORPUS "/line_reader"), false},
+    {QStringLiteral(TUNOVO_FUZZ_CORPUS "/open_window"), false},
 };
 
 }  // namespace
@@ -30,6 +31,7 @@ class TestFuzzRegressions : public QObject {
 private slots:
     void inputsKeepTheInvariants_data();
     void inputsKeepTheInvariants();
+    void cleanupTestCase() { fuzzchecks::closeOpenWindow(); }
 };
 
 void TestFuzzRegressions::inputsKeepTheInvariants_data()
@@ -58,7 +60,9 @@ void TestFuzzRegressions::inputsKeepTheInvariants()
     QVERIFY2(lineFault.isEmpty(), qPrintable(lineFault));
     const QString openFault = fuzzchecks::checkOpen(bytes);
     QVERIFY2(openFault.isEmpty(), qPrintable(openFault));
+    const QString windowFault = fuzzchecks::checkOpenInWindow(bytes);
+    QVERIFY2(windowFault.isEmpty(), qPrintable(windowFault));
 }
 
-QTEST_GUILESS_MAIN(TestFuzzRegressions)
+QTEST_MAIN(TestFuzzRegressions)
 #include "test_fuzz_regressions.moc"

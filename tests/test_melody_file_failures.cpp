@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "file_size_limit.h"
 #include "main_state.h"
 #include "melody_file.h"
 #include "melody_fixtures.h"
@@ -10,38 +11,9 @@
 
 #include <memory>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace fixtures;
 
 namespace {
-
-// Limits the size of any file this process writes, as a full disk would;
-// root is bound by it too. Writes past the limit fail instead of raising
-// SIGXFSZ. The old limit comes back when this goes out of scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 QString bigListing()
 {

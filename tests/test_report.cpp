@@ -12,7 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -40,6 +45,32 @@ public:
 
 private:
     QString m_file;
+};
+
+// A platform whose printer runs a step of the test while the font is set,
+// after the report has been written and before it is read back.
+class InterruptingPlatform : public FakePlatform {
+public:
+    explicit InterruptingPlatform(std::function<void()> step) : m_step(std::move(step)) {}
+    std::unique_ptr<Printer> choosePrinter() override
+    {
+        class StepPrinter : public FakePrinter {
+        public:
+            StepPrinter(PrintLog &log, std::function<void()> &step) : FakePrinter(log), m_step(step) {}
+            bool setFontPointSize(int points) override
+            {
+                m_step();
+                return FakePrinter::setFontPointSize(points);
+            }
+
+        private:
+            std::function<void()> &m_step;
+        };
+        return std::make_unique<StepPrinter>(printLog, m_step);
+    }
+
+private:
+    std::function<void()> m_step;
 };
 
 // Page objects of a PDF file; their dictionaries are not compressed.
@@ -73,7 +104,11 @@ private slots:
     void reportWhenTheMelodyFileCannotBeRead();
     void previewChoosesItsSource();
     void withoutScratchFileTheReportStaysInMemory();
+    void scratchFileLostDuringTheRun_data();
     void scratchFileLostDuringTheRun();
+    void plantedScratchEntryIsReplaced_data();
+    void plantedScratchEntryIsReplaced();
+    void anotherCopyWritingTheScratchFile();
     void printToPdf();
 
 private:
@@ -306,24 +341,133 @@ void TestReport::withoutScratchFileTheReportStaysInMemory()
     QCOMPARE(readBytes(path("plain")), QByteArray("a file, not a folder"));
 }
 
+void TestReport::scratchFileLostDuringTheRun_data()
+{
+    QTest::addColumn<QString>("loss");
+    QTest::newRow("working folder renamed") << "renamed";
+    QTest::newRow("working folder removed") << "removed";
+    QTest::newRow("a folder in its place") << "folder";
+}
+
 void TestReport::scratchFileLostDuringTheRun()
 {
-    QVERIFY(savestuff(m_state));
-    QVERIFY(QFile::remove(path("tn.Dat")));
-    QVERIFY(QDir(m_dir->path()).mkdir("tn.Dat"));  // nothing can replace it now
-    m_state.Text1.setText("Note\tDuration\r\nD\t2");
+    QFETCH(QString, loss);
+    QTemporaryDir outer;
+    const QString work = outer.filePath("work");
+    QVERIFY(QDir().mkdir(work));
+    MainState state = exampleState();
+    createScratchFile(state, work);
+    QVERIFY(savestuff(state));
+    if (loss == "renamed") {
+        QVERIFY(QDir().rename(work, outer.filePath("moved")));
+    } else if (loss == "removed") {
+        QVERIFY(QDir(work).removeRecursively());
+    } else {
+        QVERIFY(QFile::remove(work + "/tn.Dat"));
+        QVERIFY(QDir(work).mkdir("tn.Dat"));  // nothing can replace it now
+    }
+    state.Text1.setText("Note\tDuration\r\nD\t2");
 
-    QVERIFY(!savestuff(m_state));
-    // The preview shows the new report, not an older one.
-    QCOMPARE(printPreviewText(m_state), QString::fromLatin1(report(m_state)));
-    m_state.saveStat = -1;
-    m_state.filNam2 = dataPath("melody_example.tnf");
-    print(m_state, m_platform);  // the report could not be written: Print ends
-    QCOMPARE(m_platform.printLog.lines.size(), 0);
-    QCOMPARE(m_state.saveStat, qint16(-1));
-    QCOMPARE(m_platform.failures.size(), 1);
-    QCOMPARE(m_platform.failures.at(0).file, path("tn.Dat"));
-    QVERIFY(!m_platform.failures.at(0).reason.isEmpty());
+    QVERIFY(!savestuff(state));
+    const QString newReport = QString::fromLatin1(report(state));
+    // Both show the new report, not an older one.
+    QCOMPARE(printPreviewText(state), newReport);
+    print(state, m_platform);
+    QCOMPARE(m_platform.printLog.lines, crlfLines(newReport));
+    QCOMPARE(m_platform.printLog.documentsEnded, 1);
+    QCOMPARE(state.saveStat, qint16(0));
+    if (loss == "folder")
+        QVERIFY(QFileInfo(work + "/tn.Dat").isDir());
+}
+
+// Whatever stands under the scratch file's name, at start-up or planted
+// later, is replaced by a file of the program's own; nothing is written
+// through it.
+void TestReport::plantedScratchEntryIsReplaced_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("atStartUp");
+    for (const bool atStartUp : {true, false}) {
+        const char *when = atStartUp ? "at start-up" : "during the run";
+        for (const char *kind : {"link to a file", "link to a missing file", "fifo", "folder"})
+            QTest::addRow("%s %s", kind, when) << QString(kind) << atStartUp;
+    }
+}
+
+void TestReport::plantedScratchEntryIsReplaced()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, atStartUp);
+    const QString scratch = path("tn.Dat");
+    const QString target = path("target");
+    const QByteArray targetBytes = "echo the user's own file\n";
+    QVERIFY(writeBytes(target, targetBytes));
+    const auto plant = [&] {
+        QFile::remove(scratch);
+        if (planted == "link to a file")
+            QVERIFY(QFile::link(target, scratch));
+        else if (planted == "link to a missing file")
+            QVERIFY(QFile::link(path("missing"), scratch));
+        else if (planted == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(scratch).constData(), 0600), 0);
+        else
+            QVERIFY(QDir(m_dir->path()).mkdir("tn.Dat"));
+    };
+
+    MainState state = exampleState();
+    if (atStartUp)
+        plant();
+    createScratchFile(state, m_dir->path());
+    if (!atStartUp)
+        plant();
+    const QString reportText = QString::fromLatin1(report(state));
+    QCOMPARE(printPreviewText(state), reportText);
+    print(state, m_platform);
+    QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
+
+    QCOMPARE(readBytes(target), targetBytes);
+    QVERIFY(!QFileInfo::exists(path("missing")));
+    if (planted == "folder") {
+        QVERIFY(QFileInfo(scratch).isDir());
+    } else {
+        const QFileInfo entry(scratch);
+        QVERIFY(!entry.isSymLink());
+        QVERIFY(entry.isFile());
+        QCOMPARE(readBytes(scratch), report(state));
+    }
+    // No temporary file is left behind.
+    const int files = planted == "folder" ? 1 : 2;
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::System).size(), files);
+}
+
+// Print and Print Preview show the report they have just written, also when
+// another copy of the program working in the same folder writes its own
+// report into the scratch file between the writing and the showing.
+void TestReport::anotherCopyWritingTheScratchFile()
+{
+    MainState other = exampleState();
+    other.Text1.setText("Note\tDuration\r\nB\t4");
+    createScratchFile(other, m_dir->path());
+    const QString ours = QString::fromLatin1(report(m_state));
+
+    // Print Preview: the other copy writes again and again meanwhile.
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        while (!done)
+            savestuff(other);
+    });
+    int wrong = 0;
+    for (int i = 0; i < 300; ++i)
+        wrong += printPreviewText(m_state) != ours;
+    done = true;
+    writer.join();
+    QCOMPARE(wrong, 0);
+
+    // Print: the other copy writes while the printer is being set up.
+    InterruptingPlatform platform([&] { QVERIFY(savestuff(other)); });
+    print(m_state, platform);
+    QCOMPARE(platform.printLog.lines, crlfLines(ours));
+    QCOMPARE(readBytes(path("tn.Dat")), report(other));
 }
 
 void TestReport::printToPdf()

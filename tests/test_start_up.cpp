@@ -1,13 +1,17 @@
 // Start-up with the splash, and the splash window itself.
 #include "main_window_fixture.h"
+#include "report.h"
 #include "splash.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +34,8 @@ private slots:
     void clicks();
     void splashDesign();
     void scratchFileIsReplaced();
+    void plantedScratchEntry_data();
+    void plantedScratchEntry();
 };
 
 // A key closes the splash at once; the main window still waits for the end
@@ -153,6 +159,57 @@ void TestStartUp::scratchFileIsReplaced()
         QCOMPARE(QFileInfo(old.fileName()).size(), 0);
     }
     QDir::setCurrent(previous);
+}
+
+void TestStartUp::plantedScratchEntry_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("link to a missing file") << "dangling";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+// Whatever stands under the scratch file's name, the program starts, never
+// writes through it, and prints its report.
+void TestStartUp::plantedScratchEntry()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString scratch = dir.filePath(QStringLiteral("tn.Dat"));
+    const QString target = dir.filePath(QStringLiteral("profile"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the user's own file\n");
+    file.close();
+    if (planted == "link")
+        QVERIFY(QFile::link(target, scratch));
+    else if (planted == "dangling")
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), scratch));
+    else if (planted == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(scratch).constData(), 0600), 0);
+    else
+        QVERIFY(dir.mkdir(QStringLiteral("tn.Dat")));
+
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    {
+        FakePlatform platform;
+        MainWindow window(platform, std::chrono::milliseconds(1));
+        window.startUp();
+        QVERIFY(window.isVisible());
+        window.findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
+        const QStringList lines = QString::fromLatin1(report(window.state())).split(QStringLiteral("\r\n"));
+        QCOMPARE(platform.printLog.lines, lines.mid(0, lines.size() - 1));
+    }
+    QDir::setCurrent(previous);
+    QFile check(target);
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), QByteArray("the user's own file\n"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    QCOMPARE(QFileInfo(scratch).isDir(), planted == "folder");
+    QVERIFY(!QFileInfo(scratch).isSymLink());
 }
 
 QTEST_MAIN(TestStartUp)

@@ -5,16 +5,21 @@
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 ListingBinding::ListingBinding(Listing &listing, QPlainTextEdit *view, QObject *parent)
     : QObject(parent), m_listing(listing), m_view(view)
 {
     connect(m_view, &QPlainTextEdit::textChanged, this, &ListingBinding::userEdited);
+    connect(m_view->document(), &QTextDocument::contentsChange, this, &ListingBinding::userTyped);
 }
 
 void ListingBinding::refresh()
 {
+    if (m_listing.isEdited())
+        return;  // the box shows the newest text already
     const QString &text = m_listing.text();
     if (m_listing.revision() == m_shownRevision && text.size() == m_shownLength)
         return;
@@ -22,18 +27,45 @@ void ListingBinding::refresh()
     if (m_listing.revision() == m_shownRevision && text.size() > m_shownLength && m_shownLength >= 0) {
         QTextCursor end(m_view->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(view::withLf(text.mid(m_shownLength)));
+        const QString tail = view::toDocument(text.mid(m_shownLength));
+        view::breakLinesAlsoFor(m_view, tail);
+        end.insertText(tail);
     } else {
-        m_view->setPlainText(view::withLf(text));
+        const QString shown = view::toDocument(text);
+        view::breakLinesFor(m_view, shown);
+        m_view->setPlainText(shown);
     }
     remember();
 }
 
-// Only a user's edit replaces the state's text with the text box's.
+// Only a user's edit, not a refresh, replaces the state's text with the box's.
 void ListingBinding::userEdited()
 {
-    m_listing.setText(view::withCrLf(m_view->toPlainText()));
-    remember();
+    m_listing.markEdited([this] { return editedText(); });
+}
+
+// Typed or pasted text may hold a run too long to break at blanks. Only the
+// paragraphs it touched are looked at, so a keystroke costs its paragraph.
+void ListingBinding::userTyped(int position, int /*removed*/, int added)
+{
+    // A refresh has chosen already; a removal adds no run.
+    if (m_view->signalsBlocked() || added == 0 || m_view->wordWrapMode() == QTextOption::WrapAnywhere)
+        return;
+    const QTextDocument *document = m_view->document();
+    QTextBlock block = document->findBlock(position);
+    const QTextBlock last = document->findBlock(position + added);
+    for (; block.isValid(); block = block.next()) {
+        view::breakLinesAlsoFor(m_view, block.text());
+        if (block == last)
+            break;
+    }
+}
+
+QString ListingBinding::editedText()
+{
+    QString text = view::fromDocument(m_view->document()->toRawText());
+    m_shownLength = text.size();
+    return text;
 }
 
 void ListingBinding::remember()

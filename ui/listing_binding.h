@@ -5,8 +5,10 @@
 class Listing;
 class QPlainTextEdit;
 
-// Keeps the listing text box and the state's listing equal. The state keeps
-// CR LF line ends; the text box works with LF.
+// Keeps the listing text box and the state's listing equal. A user's edit
+// only marks the listing edited; its text is taken from the box when a
+// command reads the listing, so a keystroke costs what it changes, not the
+// listing's length.
 class ListingBinding : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +20,8 @@ public:
 
 private:
     void userEdited();
+    void userTyped(int position, int removed, int added);
+    QString editedText();
     void remember();
 
     Listing &m_listing;

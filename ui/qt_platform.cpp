@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QTime>
 
+#include <csignal>
+
 namespace {
 
 // "Description | pattern" becomes Qt's "Description (pattern)".
@@ -148,6 +150,11 @@ private:
 std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer)
 {
     return std::make_unique<QtPrinter>(std::move(printer));
+}
+
+QtPlatform::QtPlatform(QWidget *parent) : m_parent(parent)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 double QtPlatform::secondsSinceMidnight()

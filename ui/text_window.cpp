@@ -49,7 +49,9 @@ QMainWindow *createTextWindow(const TextWindowDesign &design, const QString &tex
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabStopDistance(8 * box->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    box->setPlainText(view::withLf(text));
+    const QString shown = view::toDocument(text);
+    view::breakLinesFor(box, shown);
+    box->setPlainText(shown);
     box->setReadOnly(design.readOnly);
     if (design.readOnly)
         box->setFrameShape(QFrame::NoFrame);

@@ -2,36 +2,86 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace view {
 
 // Both conversions walk the text once: QString::replace takes seconds on a
 // listing of millions of lines, as a huge opened file can give.
-QString withLf(const QString &crLfText)
+QString toDocument(const QString &crLfText)
 {
     QString text;
     text.reserve(crLfText.size());
     const QChar *c = crLfText.constData();
     const QChar *end = c + crLfText.size();
     for (; c != end; ++c) {
-        if (*c == QLatin1Char('\r') && c + 1 != end && c[1] == QLatin1Char('\n'))
-            continue;  // the LF that follows stands for the pair
-        text.append(*c);
+        if (*c == QLatin1Char('\r') && c + 1 != end && c[1] == QLatin1Char('\n')) {
+            text.append(QLatin1Char('\n'));
+            ++c;
+        } else if (*c == QLatin1Char('\n')) {
+            text.append(QChar::LineSeparator);
+        } else {
+            text.append(*c);
+        }
     }
     return text;
 }
 
-QString withCrLf(const QString &lfText)
+QString fromDocument(const QString &rawText)
 {
     QString text;
-    text.reserve(lfText.size() + lfText.size() / 8);
-    for (QChar c : lfText) {
-        if (c == QLatin1Char('\n'))
-            text.append(QLatin1Char('\r'));
-        text.append(c);
+    text.reserve(rawText.size() + rawText.size() / 8);
+    for (QChar c : rawText) {
+        if (c == QChar::ParagraphSeparator)
+            text.append(QLatin1Char('\r')).append(QLatin1Char('\n'));
+        else if (c == QChar::LineSeparator)
+            text.append(QLatin1Char('\n'));
+        else
+            text.append(c);
     }
     return text;
+}
+
+namespace {
+
+// Longer runs than this would wrap noticeably slowly at blanks (a few
+// milliseconds for a run of this length); a listing line is far shorter.
+constexpr qsizetype kLongestRunWrappedAtBlanks = 2000;
+
+// Where a line may be broken without breaking a word. Not every space
+// character is one: a no-break space holds its words together.
+bool endsRun(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+        || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+bool hasLongRunWithoutBlanks(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (endsRun(c)) {
+            run = 0;
+        } else if (++run > kLongestRunWrappedAtBlanks) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void breakLinesFor(QPlainTextEdit *box, QStringView text)
+{
+    box->setWordWrapMode(hasLongRunWithoutBlanks(text) ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void breakLinesAlsoFor(QPlainTextEdit *box, QStringView text)
+{
+    if (box->wordWrapMode() != QTextOption::WrapAnywhere && hasLongRunWithoutBlanks(text))
+        box->setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 void showComboBox(QComboBox *combo, const ComboBox &state)

@@ -5,14 +5,34 @@
 #include <QString>
 
 class QComboBox;
+class QPlainTextEdit;
 class QRadioButton;
 
 // Writers of one control's state into its widget. Callers block signals.
 namespace view {
 
-// Text boxes work with LF line ends; the program's texts keep CR LF.
-QString withLf(const QString &crLfText);
-QString withCrLf(const QString &lfText);
+// The program's texts end lines with CR LF and may hold a LF on its own
+// inside a line (an opened file can). A text box ends its paragraphs with
+// U+2029 and breaks a line inside one at U+2028. toDocument gives the text
+// to put into a text box: each CR LF becomes a LF, which the box turns into
+// a paragraph end, and a lone LF becomes U+2028. fromDocument takes the
+// box's raw text (QTextDocument::toRawText) back. Every other character
+// goes both ways unchanged: toPlainText would turn a no-break space into a
+// blank.
+QString toDocument(const QString &crLfText);
+QString fromDocument(const QString &rawText);
+
+// Lets the text box break its lines as text needs. A text box breaks lines
+// at blanks and breaks a longer word anywhere, but to find a blank it
+// searches ahead to the end of the word on every line: in a run of
+// characters without blanks that costs time growing with the square of the
+// run's length (one line of 1 MB: minutes). Text holding such a long run is
+// broken anywhere, whose cost grows with the text's length only; other
+// text keeps breaking at blanks.
+void breakLinesFor(QPlainTextEdit *box, QStringView text);
+// Breaks lines anywhere from now on when text holds a long run; for text
+// added to what the box already shows.
+void breakLinesAlsoFor(QPlainTextEdit *box, QStringView text);
 
 void showComboBox(QComboBox *combo, const ComboBox &state);
 // Also clears a button of an exclusive group, which Qt does not allow directly.

@@ -1,0 +1,264 @@
+// Open of huge melody files through the main window, each in a fresh process
+// so that its peak memory can be read back from the kernel, against the same
+// listing shown in a bare QPlainTextEdit of the same size.
+//  - A record of 50 MB (5.8 million lines): Open until the window has laid
+//    out and painted its listing, and then one keystroke in the listing.
+//    Goals: Open at most 1.5 times the bare view's time and peak memory; a
+//    keystroke at most 5 ms.
+//  - A record whose listing holds one line of 1 MB without blanks: Open
+//    until the window is usable again. Goal: under one second.
+#include "code_page.h"
+#include "fake_platform.h"
+#include "main_state.h"
+#include "main_window.h"
+#include "melody_file.h"
+#include "view_helpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+std::string selfPath;
+constexpr int kKeystrokes = 20;
+
+QByteArray recordWithListing(const QByteArray &listing)
+{
+    MainState state;
+    state.Text1.setText(QStringLiteral("@listing@"));
+    return melodyRecord(state).replace("@listing@", listing);
+}
+
+QByteArray bigRecord()
+{
+    QByteArray listing = "Note\tDuration";
+    listing.reserve(52 * 1000 * 1000);
+    while (listing.size() < 50 * 1000 * 1000)
+        listing += "\r\nG#/Ab\t4";
+    return recordWithListing(listing);
+}
+
+QByteArray longLineRecord()
+{
+    return recordWithListing("Note\tDuration\r\n" + QByteArray(1024 * 1024, 'a') + "\r\nC\t1");
+}
+
+struct ChildRun {
+    double openMs = 0;
+    double keystrokeMs = 0;
+    double peakMiB = 0;
+};
+
+// Runs this executable as a child in a role on a file; the child prints its
+// own timings.
+std::optional<ChildRun> runChild(const char *role, const QString &file)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char option[] = "--child";
+    std::string roleText = role;
+    std::string fileText = file.toStdString();
+    char *argv[] = {selfPath.data(), option, roleText.data(), fileText.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, selfPath.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+    char text[256] = {};
+    const ssize_t got = read(out[0], text, sizeof text - 1);
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || got <= 0)
+        return std::nullopt;
+    ChildRun run;
+    if (std::sscanf(text, "%lf %lf", &run.openMs, &run.keystrokeMs) != 2)
+        return std::nullopt;
+    run.peakMiB = double(usage.ru_maxrss) / 1024;
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Files {
+    QTemporaryDir dir;
+    QString big = dir.filePath(QStringLiteral("big.tnf"));
+    QString longLine = dir.filePath(QStringLiteral("long_line.tnf"));
+    Files()
+    {
+        QFile bigFile(big);
+        bigFile.open(QIODevice::WriteOnly);
+        bigFile.write(bigRecord());
+        QFile longFile(longLine);
+        longFile.open(QIODevice::WriteOnly);
+        longFile.write(longLineRecord());
+    }
+};
+
+Files &files()
+{
+    static Files made;
+    return made;
+}
+
+// The two alternate, so that a change in the machine's load hits both alike.
+void BM_OpenFiftyMegabytes(benchmark::State &run)
+{
+    std::vector<double> bareOpen, ownOpen, bareMiB, ownMiB, bareKey, ownKey;
+    for (auto _ : run) {
+        const std::optional<ChildRun> bare = runChild("bare", files().big);
+        const std::optional<ChildRun> own = runChild("tunovo", files().big);
+        if (!bare || !own) {
+            run.SkipWithError("a child process failed");
+            return;
+        }
+        bareOpen.push_back(bare->openMs);
+        ownOpen.push_back(own->openMs);
+        bareMiB.push_back(bare->peakMiB);
+        ownMiB.push_back(own->peakMiB);
+        bareKey.push_back(bare->keystrokeMs);
+        ownKey.push_back(own->keystrokeMs);
+    }
+    run.counters["bare_open_ms"] = median(bareOpen);
+    run.counters["open_ms"] = median(ownOpen);
+    run.counters["time_ratio"] = median(ownOpen) / median(bareOpen);
+    run.counters["bare_peak_MiB"] = median(bareMiB);
+    run.counters["peak_MiB"] = median(ownMiB);
+    run.counters["memory_ratio"] = median(ownMiB) / median(bareMiB);
+    run.counters["bare_keystroke_ms"] = median(bareKey);
+    run.counters["keystroke_ms"] = median(ownKey);
+}
+
+void BM_OpenOneMegabyteLine(benchmark::State &run)
+{
+    std::vector<double> open, key;
+    for (auto _ : run) {
+        const std::optional<ChildRun> own = runChild("tunovo", files().longLine);
+        if (!own) {
+            run.SkipWithError("the child process failed");
+            return;
+        }
+        open.push_back(own->openMs);
+        key.push_back(own->keystrokeMs);
+    }
+    run.counters["open_ms"] = median(open);
+    run.counters["keystroke_ms"] = median(key);
+}
+
+// Types at the end of the box and lets the window repaint, kKeystrokes
+// times; the mean time of one.
+double keystrokeMs(QPlainTextEdit *box)
+{
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kKeystrokes; ++i) {
+        QTest::keyClick(box, Qt::Key_X);
+        QCoreApplication::processEvents();
+    }
+    return double(timer.nsecsElapsed()) / 1e6 / kKeystrokes;
+}
+
+// Lays out and paints what is visible, then handles what is pending.
+void settle(QPlainTextEdit *box)
+{
+    box->viewport()->grab();
+    QCoreApplication::processEvents();
+}
+
+int child(const std::string &role, const QString &file, int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;  // start-up writes its scratch file here
+    QDir::setCurrent(folder.path());
+    QElapsedTimer timer;
+    double openMs = 0;
+    double typedMs = 0;
+    if (role == "bare") {
+        // A text box set up as the listing's, at its size, showing the listing.
+        QPlainTextEdit box;
+        box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box.resize(113, 405);
+        box.show();
+        if (!QTest::qWaitForWindowExposed(&box))
+            return 1;
+        timer.start();
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return 1;
+        box.setPlainText(view::toDocument(codepage::decode(in.readAll())));
+        settle(&box);
+        openMs = double(timer.nsecsElapsed()) / 1e6;
+        typedMs = keystrokeMs(&box);
+    } else {
+        FakePlatform platform;
+        MainWindow window(platform, std::chrono::milliseconds(0));
+        window.startUp();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+        timer.start();
+        platform.openAnswers = {file};
+        window.findChild<QAction *>(QStringLiteral("mnuOpen"))->trigger();
+        settle(box);
+        openMs = double(timer.nsecsElapsed()) / 1e6;
+        typedMs = keystrokeMs(box);
+    }
+    std::printf("%f %f\n", openMs, typedMs);
+    return 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenFiftyMegabytes)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_OpenOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--child") {
+        int qtArgc = 1;
+        return child(argv[2], QString::fromLocal8Bit(argv[3]), qtArgc, argv);
+    }
+    char path[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    selfPath = length > 0 ? std::string(path, std::size_t(length)) : std::string(argv[0]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
