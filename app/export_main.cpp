@@ -1,6 +1,6 @@
 // tunovo-export: a melody file as MIDI, MusicXML or audio, or played.
-#include "export_job.h"
-#include "interruption.h"
+#include "export/export_job.h"
+#include "export/interruption.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "main_window.h"
-#include "qt_platform.h"
+#include "ui/main_window.h"
+#include "ui/qt_platform.h"
 
 #include <QApplication>
 

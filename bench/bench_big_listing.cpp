@@ -7,12 +7,12 @@
 //    keystroke at most 5 ms.
 //  - A record whose listing holds one line of 1 MB without blanks: Open
 //    until the window is usable again. Goal: under one second.
-#include "code_page.h"
-#include "fake_platform.h"
-#include "main_state.h"
-#include "main_window.h"
-#include "melody_file.h"
-#include "view_helpers.h"
+#include "files/code_page.h"
+#include "support/fake_platform.h"
+#include "core/main_state.h"
+#include "ui/main_window.h"
+#include "files/melody_file.h"
+#include "core/listing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,7 +220,7 @@ int child(const std::string &role, const QString &file, int argc, char **argv)
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
             return 1;
-        box.setPlainText(view::toDocument(codepage::decode(in.readAll())));
+        box.setPlainText(listing::toDocument(codepage::decode(in.readAll())));
         settle(&box);
         openMs = double(timer.nsecsElapsed()) / 1e6;
         typedMs = keystrokeMs(&box);

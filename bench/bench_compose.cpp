@@ -1,11 +1,11 @@
 // Generation and Reduce for a loop of 16, each beside its reference: the
 // bare cost of building a listing of the same size by string appends.
-#include "fake_platform.h"
-#include "generate.h"
-#include "kestrian.h"
-#include "main_state.h"
-#include "reduce.h"
-#include "scale_state.h"
+#include "support/fake_platform.h"
+#include "compose/generate.h"
+#include "compose/kestrian.h"
+#include "core/main_state.h"
+#include "compose/reduce.h"
+#include "support/scale_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Melody files and the report, each beside its reference: the same bytes
 // written and read with a plain QFile, which is the least any file command
 // must cost.
-#include "fake_platform.h"
-#include "main_state.h"
-#include "melody_file.h"
-#include "report.h"
-#include "scale_state.h"
+#include "support/fake_platform.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
+#include "files/report.h"
+#include "support/scale_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>

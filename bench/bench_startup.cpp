@@ -4,8 +4,8 @@
 // the child's peak memory (resident set) is read back from the kernel.
 // Goals: at most 1.5 times the bare window's wall time and 1.3 times its
 // peak memory.
-#include "main_window.h"
-#include "qt_platform.h"
+#include "ui/main_window.h"
+#include "ui/qt_platform.h"
 
 #include <QApplication>
 #include <QMenuBar>

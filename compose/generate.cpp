@@ -1,10 +1,10 @@
-#include "generate.h"
+#include "compose/generate.h"
 
-#include "kestrian.h"
-#include "loop.h"
-#include "main_state.h"
-#include "note_entry.h"
-#include "random.h"
+#include "compose/kestrian.h"
+#include "compose/loop.h"
+#include "core/main_state.h"
+#include "compose/note_entry.h"
+#include "core/random.h"
 
 void generate(MainState &state, Platform &platform)
 {

@@ -1,9 +1,9 @@
-#include "kestrian.h"
+#include "compose/kestrian.h"
 
-#include "loop.h"
-#include "main_state.h"
-#include "note_entry.h"
-#include "random.h"
+#include "compose/loop.h"
+#include "core/main_state.h"
+#include "compose/note_entry.h"
+#include "core/random.h"
 
 void chooseNormalStyle(MainState &state)
 {

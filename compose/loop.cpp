@@ -1,4 +1,4 @@
-#include "loop.h"
+#include "compose/loop.h"
 
 std::optional<Degree> loopDegree(qint16 draw)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "note_entry.h"
+#include "compose/note_entry.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "note_entry.h"
+#include "compose/note_entry.h"
 
-#include "main_state.h"
-#include "random.h"
+#include "core/main_state.h"
+#include "core/random.h"
 
 QString noteText(const MainState &state, Degree degree)
 {

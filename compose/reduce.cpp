@@ -1,7 +1,7 @@
-#include "reduce.h"
+#include "compose/reduce.h"
 
-#include "loop.h"
-#include "main_state.h"
+#include "compose/loop.h"
+#include "core/main_state.h"
 
 namespace {
 

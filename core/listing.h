@@ -16,6 +16,17 @@ inline const QString kInitial = kHeader + kCrLf;
 // CR LF, the note text, TAB, the duration's decimal digits.
 QString entry(const QString &noteText, qint16 duration);
 
+// The program's texts end lines with CR LF and may hold a LF on its own
+// inside a line (an opened file can). A text box ends its paragraphs with
+// U+2029 and breaks a line inside one at U+2028. toDocument gives the text
+// to put into a text box: each CR LF becomes a LF, which the box turns into
+// a paragraph end, and a lone LF becomes U+2028. fromDocument takes the
+// box's raw text (QTextDocument::toRawText) back. Every other character
+// goes both ways unchanged: toPlainText would turn a no-break space into a
+// blank.
+QString toDocument(const QString &crLfText);
+QString fromDocument(const QString &rawText);
+
 }  // namespace listing
 
 // The listing text box. Appending is tracked apart from replacing, so that a

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls.h"
-#include "listing.h"
-#include "platform.h"
-#include "random.h"
+#include "core/controls.h"
+#include "core/listing.h"
+#include "core/platform.h"
+#include "core/random.h"
 
 #include <QByteArray>
 #include <QString>

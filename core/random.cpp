@@ -1,7 +1,7 @@
-#include "random.h"
+#include "core/random.h"
 
-#include "main_state.h"
-#include "platform.h"
+#include "core/main_state.h"
+#include "core/platform.h"
 
 #include <cmath>
 #include <cstring>

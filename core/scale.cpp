@@ -1,6 +1,6 @@
-#include "scale.h"
+#include "core/scale.h"
 
-#include "main_state.h"
+#include "core/main_state.h"
 
 namespace scale {
 

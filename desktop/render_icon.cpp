@@ -1,6 +1,6 @@
 // Build-time helper: writes the program icon, drawn by our artwork code, as
 // PNG files for the desktop's icon theme.
-#include "artwork.h"
+#include "ui/artwork.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,7 +1,7 @@
-#include "audio.h"
+#include "export/audio.h"
 
-#include "fluid_api.h"
-#include "interruption.h"
+#include "export/fluid_api.h"
+#include "export/interruption.h"
 
 #include <QFile>
 #include <QFileInfo>

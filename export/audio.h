@@ -1,7 +1,7 @@
 #pragma once
 
-#include "score.h"
-#include "sound_file.h"
+#include "export/score.h"
+#include "export/sound_file.h"
 
 #include <fluidsynth.h>
 

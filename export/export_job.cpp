@@ -1,10 +1,10 @@
-#include "export_job.h"
+#include "export/export_job.h"
 
-#include "audio.h"
-#include "melody_source.h"
-#include "midi_writer.h"
-#include "musicxml_writer.h"
-#include "output_file.h"
+#include "export/audio.h"
+#include "export/melody_source.h"
+#include "export/midi_writer.h"
+#include "export/musicxml_writer.h"
+#include "export/output_file.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "fluid_api.h"
+#include "export/fluid_api.h"
 
 #include <QLibrary>
 

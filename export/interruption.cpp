@@ -1,4 +1,4 @@
-#include "interruption.h"
+#include "export/interruption.h"
 
 #include <csignal>
 

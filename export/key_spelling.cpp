@@ -1,6 +1,6 @@
-#include "key_spelling.h"
+#include "export/key_spelling.h"
 
-#include "scale.h"
+#include "core/scale.h"
 
 #include <QString>
 

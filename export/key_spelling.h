@@ -1,6 +1,6 @@
 #pragma once
 
-#include "score.h"
+#include "export/score.h"
 
 #include <optional>
 

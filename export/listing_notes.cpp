@@ -1,7 +1,7 @@
-#include "listing_notes.h"
+#include "export/listing_notes.h"
 
-#include "key_spelling.h"
-#include "listing.h"
+#include "export/key_spelling.h"
+#include "core/listing.h"
 
 #include <QStringView>
 

@@ -1,9 +1,9 @@
-#include "melody_source.h"
+#include "export/melody_source.h"
 
-#include "main_state.h"
-#include "melody_file.h"
-#include "record_text.h"
-#include "text_file.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
+#include "files/record_text.h"
+#include "files/text_file.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "midi_writer.h"
+#include "export/midi_writer.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "musicxml_writer.h"
+#include "export/musicxml_writer.h"
 
 #include <QXmlStreamWriter>
 

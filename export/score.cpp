@@ -1,9 +1,9 @@
-#include "score.h"
+#include "export/score.h"
 
-#include "key_spelling.h"
-#include "listing_notes.h"
-#include "melody_source.h"
-#include "scale.h"
+#include "export/key_spelling.h"
+#include "export/listing_notes.h"
+#include "export/melody_source.h"
+#include "core/scale.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
-#include "melody_file.h"
+#include "files/melody_file.h"
 
-#include "code_page.h"
-#include "line_reader.h"
-#include "main_state.h"
-#include "platform.h"
-#include "record_text.h"
-#include "text_file.h"
+#include "files/code_page.h"
+#include "files/line_reader.h"
+#include "core/main_state.h"
+#include "core/platform.h"
+#include "files/record_text.h"
+#include "files/text_file.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "melody_information.h"
+#include "files/melody_information.h"
 
-#include "main_state.h"
+#include "core/main_state.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "record_text.h"
+#include "files/record_text.h"
 
-#include "main_state.h"
+#include "core/main_state.h"
 
 namespace recordtext {
 

@@ -1,11 +1,11 @@
-#include "report.h"
+#include "files/report.h"
 
-#include "code_page.h"
-#include "line_reader.h"
-#include "main_state.h"
-#include "platform.h"
-#include "record_text.h"
-#include "text_file.h"
+#include "files/code_page.h"
+#include "files/line_reader.h"
+#include "core/main_state.h"
+#include "core/platform.h"
+#include "files/record_text.h"
+#include "files/text_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "checks.h"
+#include "fuzz/checks.h"
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
-#include "checks.h"
-#include "plain_lines.h"
+#include "fuzz/checks.h"
+#include "fuzz/plain_lines.h"
 
-#include "code_page.h"
-#include "listing.h"
-#include "main_state.h"
-#include "melody_file.h"
+#include "files/code_page.h"
+#include "core/listing.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
 // The whole Open through the main window, on a window that already shows a
 // melody: the file dialog's answer, the file checks, the reading, the fields
 // and the listing as the text box shows it.
-#include "checks.h"
-#include "plain_lines.h"
+#include "fuzz/checks.h"
+#include "fuzz/plain_lines.h"
 
-#include "fake_platform.h"
-#include "main_window.h"
-#include "view_helpers.h"
+#include "support/fake_platform.h"
+#include "ui/main_window.h"
+#include "core/listing.h"
 
 #include <QAction>
 #include <QDir>
@@ -184,7 +184,7 @@ private:
                 return QStringLiteral("%1 does not show its field").arg(kFieldLabels[i]);
         }
         const auto *box = m_window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
-        if (view::fromDocument(box->document()->toRawText()) != shown.listing)
+        if (listing::fromDocument(box->document()->toRawText()) != shown.listing)
             return QStringLiteral("the text box does not show the listing");
         return {};
     }

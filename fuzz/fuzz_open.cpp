@@ -1,6 +1,6 @@
 // Open on arbitrary file bytes.
-#include "checks.h"
-#include "fault.h"
+#include "fuzz/checks.h"
+#include "fuzz/fault.h"
 
 #include <cstddef>
 #include <cstdint>

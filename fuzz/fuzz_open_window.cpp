@@ -1,6 +1,6 @@
 // The whole Open through the main window, offscreen, on arbitrary input.
-#include "checks.h"
-#include "fault.h"
+#include "fuzz/checks.h"
+#include "fuzz/fault.h"
 
 #include <QApplication>
 

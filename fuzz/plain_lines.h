@@ -1,6 +1,6 @@
 #pragma once
 
-#include "code_page.h"
+#include "files/code_page.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "settings_panel.h"
+#include "settings/settings_panel.h"
 
-#include "main_state.h"
-#include "random.h"
-#include "scale.h"
+#include "core/main_state.h"
+#include "core/random.h"
+#include "core/scale.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-#include "export_cases.h"
-#include "export_process.h"
+#include "support/export_cases.h"
+#include "support/export_process.h"
 
 #include <QTemporaryDir>
 #include <QTest>

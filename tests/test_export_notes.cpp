@@ -1,8 +1,8 @@
-#include "export_cases.h"
-#include "key_spelling.h"
-#include "melody_source.h"
-#include "scale.h"
-#include "score.h"
+#include "support/export_cases.h"
+#include "export/key_spelling.h"
+#include "export/melody_source.h"
+#include "core/scale.h"
+#include "export/score.h"
 
 #include <QRegularExpression>
 #include <QSet>

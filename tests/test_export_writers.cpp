@@ -1,8 +1,8 @@
-#include "export_cases.h"
-#include "melody_source.h"
-#include "midi_writer.h"
-#include "musicxml_writer.h"
-#include "score.h"
+#include "support/export_cases.h"
+#include "export/melody_source.h"
+#include "export/midi_writer.h"
+#include "export/musicxml_writer.h"
+#include "export/score.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

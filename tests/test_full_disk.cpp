@@ -1,13 +1,13 @@
 // Writes that run out of room: on a full disk, past a file-size limit. The
 // file that was there before must stay as it was, byte for byte.
-#include "fake_platform.h"
-#include "file_size_limit.h"
-#include "main_state.h"
-#include "melody_file.h"
-#include "melody_fixtures.h"
-#include "qt_platform.h"
-#include "report.h"
-#include "text_file.h"
+#include "support/fake_platform.h"
+#include "support/file_size_limit.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
+#include "support/melody_fixtures.h"
+#include "ui/qt_platform.h"
+#include "files/report.h"
+#include "files/text_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>

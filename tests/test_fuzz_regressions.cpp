@@ -1,6 +1,6 @@
 // Every input the fuzzers ever broke the program with, and their seeds, run
 // through the same checks the fuzz targets make.
-#include "checks.h"
+#include "fuzz/checks.h"
 
 #include <QDir>
 #include <QFile>

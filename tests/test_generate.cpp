@@ -1,12 +1,12 @@
-#include "draw_script.h"
-#include "fake_platform.h"
-#include "generate.h"
-#include "loop.h"
-#include "kestrian.h"
-#include "main_state.h"
-#include "note_entry.h"
-#include "reduce.h"
-#include "scale_state.h"
+#include "support/draw_script.h"
+#include "support/fake_platform.h"
+#include "compose/generate.h"
+#include "compose/loop.h"
+#include "compose/kestrian.h"
+#include "core/main_state.h"
+#include "compose/note_entry.h"
+#include "compose/reduce.h"
+#include "support/scale_state.h"
 
 #include <QTest>
 

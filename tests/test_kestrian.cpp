@@ -1,10 +1,10 @@
-#include "draw_script.h"
-#include "fake_platform.h"
-#include "generate.h"
-#include "kestrian.h"
-#include "main_state.h"
-#include "note_entry.h"
-#include "scale_state.h"
+#include "support/draw_script.h"
+#include "support/fake_platform.h"
+#include "compose/generate.h"
+#include "compose/kestrian.h"
+#include "core/main_state.h"
+#include "compose/note_entry.h"
+#include "support/scale_state.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The listing across the boundary between the state (CR LF line ends) and
 // the text box (paragraphs): every character but a converted line end
 // comes back as it was.
-#include "view_helpers.h"
+#include "core/listing.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -42,11 +42,11 @@ void TestListingBinding::lineEnds()
     QFETCH(QString, inserted);
     QFETCH(QString, raw);
     QFETCH(bool, roundTrip);
-    QCOMPARE(view::toDocument(state), inserted);
+    QCOMPARE(listing::toDocument(state), inserted);
     QTextDocument document;
     document.setPlainText(inserted);
     QCOMPARE(document.toRawText(), raw);
-    QCOMPARE(view::fromDocument(raw) == state, roundTrip);
+    QCOMPARE(listing::fromDocument(raw) == state, roundTrip);
 }
 
 QTEST_MAIN(TestListingBinding)

@@ -1,12 +1,12 @@
 // The listing text box as the user edits it: every character an opened file
 // held survives an edit, commands see what was typed, and a huge listing
 // shows whole.
-#include "code_page.h"
-#include "main_window_fixture.h"
-#include "melody_file.h"
-#include "melody_fixtures.h"
-#include "secondary_windows.h"
-#include "view_helpers.h"
+#include "files/code_page.h"
+#include "support/main_window_fixture.h"
+#include "files/melody_file.h"
+#include "support/melody_fixtures.h"
+#include "ui/secondary_windows.h"
+#include "core/listing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,7 +29,7 @@ QByteArray recordWithListing(const QByteArray &listing)
 // What the text box holds, in the state's form.
 QString shownListing(QPlainTextEdit *box)
 {
-    return view::fromDocument(box->document()->toRawText());
+    return listing::fromDocument(box->document()->toRawText());
 }
 
 }  // namespace

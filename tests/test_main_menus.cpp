@@ -1,5 +1,5 @@
 // The main window's menu bar and its shortcut keys.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // A user's session through the main window's widgets: what the user does
 // reaches the state, and what the commands change shows in the widgets.
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QAction>

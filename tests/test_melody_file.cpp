@@ -1,7 +1,7 @@
-#include "fake_platform.h"
-#include "main_state.h"
-#include "melody_file.h"
-#include "melody_fixtures.h"
+#include "support/fake_platform.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
+#include "support/melody_fixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "fake_platform.h"
-#include "file_size_limit.h"
-#include "main_state.h"
-#include "melody_file.h"
-#include "melody_fixtures.h"
+#include "support/fake_platform.h"
+#include "support/file_size_limit.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
+#include "support/melody_fixtures.h"
 
 #include <QDir>
 #include <QFile>

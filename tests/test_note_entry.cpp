@@ -1,8 +1,8 @@
-#include "fake_platform.h"
-#include "main_state.h"
-#include "note_entry.h"
-#include "scale.h"
-#include "scale_state.h"
+#include "support/fake_platform.h"
+#include "core/main_state.h"
+#include "compose/note_entry.h"
+#include "core/scale.h"
+#include "support/scale_state.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "fake_platform.h"
-#include "generate.h"
-#include "main_state.h"
-#include "reduce.h"
-#include "scale_state.h"
+#include "support/fake_platform.h"
+#include "compose/generate.h"
+#include "core/main_state.h"
+#include "compose/reduce.h"
+#include "support/scale_state.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "fake_platform.h"
-#include "main_state.h"
-#include "melody_file.h"
-#include "melody_fixtures.h"
-#include "qt_platform.h"
-#include "report.h"
+#include "support/fake_platform.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
+#include "support/melody_fixtures.h"
+#include "ui/qt_platform.h"
+#include "files/report.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "main_state.h"
-#include "scale.h"
+#include "core/main_state.h"
+#include "core/scale.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The Staff, Tablature, Circle of Fifths, Melody Information and Print
 // Preview windows, opened from the main window.
-#include "main_window_fixture.h"
-#include "report.h"
-#include "secondary_windows.h"
+#include "support/main_window_fixture.h"
+#include "files/report.h"
+#include "ui/secondary_windows.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Start-up with the splash, and the splash window itself.
-#include "main_window_fixture.h"
-#include "report.h"
-#include "splash.h"
+#include "support/main_window_fixture.h"
+#include "files/report.h"
+#include "ui/splash.h"
 
 #include <QAction>
 #include <QComboBox>

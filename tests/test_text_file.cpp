@@ -1,6 +1,6 @@
-#include "code_page.h"
-#include "line_reader.h"
-#include "text_file.h"
+#include "files/code_page.h"
+#include "files/line_reader.h"
+#include "files/text_file.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

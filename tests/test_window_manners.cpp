@@ -1,10 +1,10 @@
 // How the windows meet the window system and the user: the main window's
 // border and close request, the focus after start-up, failure messages that
 // nothing waits on, the paper windows' File menus and the file dialog.
-#include "main_window_fixture.h"
-#include "paper_window.h"
-#include "qt_platform.h"
-#include "secondary_windows.h"
+#include "support/main_window_fixture.h"
+#include "ui/paper_window.h"
+#include "ui/qt_platform.h"
+#include "ui/secondary_windows.h"
 
 #include <QAction>
 #include <QCloseEvent>

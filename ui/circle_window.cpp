@@ -1,7 +1,7 @@
-#include "circle_window.h"
+#include "ui/circle_window.h"
 
-#include "artwork.h"
-#include "twips.h"
+#include "ui/artwork.h"
+#include "ui/twips.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Binds the Key Notes frame (degree commands and names), the Display Options
 // buttons and the play controls to MainState.
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "note_entry.h"
-#include "view_helpers.h"
+#include "compose/note_entry.h"
+#include "ui/view_helpers.h"
 
 #include <QLabel>
 #include <QPushButton>

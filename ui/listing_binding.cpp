@@ -1,7 +1,7 @@
-#include "listing_binding.h"
+#include "ui/listing_binding.h"
 
-#include "listing.h"
-#include "view_helpers.h"
+#include "core/listing.h"
+#include "ui/view_helpers.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -27,11 +27,11 @@ void ListingBinding::refresh()
     if (m_listing.revision() == m_shownRevision && text.size() > m_shownLength && m_shownLength >= 0) {
         QTextCursor end(m_view->document());
         end.movePosition(QTextCursor::End);
-        const QString tail = view::toDocument(text.mid(m_shownLength));
+        const QString tail = listing::toDocument(text.mid(m_shownLength));
         view::breakLinesAlsoFor(m_view, tail);
         end.insertText(tail);
     } else {
-        const QString shown = view::toDocument(text);
+        const QString shown = listing::toDocument(text);
         view::breakLinesFor(m_view, shown);
         m_view->setPlainText(shown);
     }
@@ -63,7 +63,7 @@ void ListingBinding::userTyped(int position, int /*removed*/, int added)
 
 QString ListingBinding::editedText()
 {
-    QString text = view::fromDocument(m_view->document()->toRawText());
+    QString text = listing::fromDocument(m_view->document()->toRawText());
     m_shownLength = text.size();
     return text;
 }

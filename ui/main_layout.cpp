@@ -1,9 +1,9 @@
-#include "main_layout.h"
+#include "ui/main_layout.h"
 
-#include "artwork.h"
-#include "design_font.h"
-#include "frame_box.h"
-#include "twips.h"
+#include "ui/artwork.h"
+#include "ui/design_font.h"
+#include "ui/frame_box.h"
+#include "ui/twips.h"
 
 #include "core/version.h"
 

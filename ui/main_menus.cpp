@@ -1,14 +1,14 @@
 // The menu bar of the main window and the commands its items run.
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "generate.h"
-#include "kestrian.h"
-#include "melody_file.h"
-#include "note_entry.h"
-#include "reduce.h"
-#include "report.h"
-#include "secondary_windows.h"
-#include "settings_panel.h"
+#include "compose/generate.h"
+#include "compose/kestrian.h"
+#include "files/melody_file.h"
+#include "compose/note_entry.h"
+#include "compose/reduce.h"
+#include "files/report.h"
+#include "ui/secondary_windows.h"
+#include "settings/settings_panel.h"
 
 #include <QAction>
 #include <QHash>

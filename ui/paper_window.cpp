@@ -1,7 +1,7 @@
-#include "paper_window.h"
+#include "ui/paper_window.h"
 
-#include "artwork.h"
-#include "twips.h"
+#include "ui/artwork.h"
+#include "ui/twips.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

@@ -1,10 +1,10 @@
-#include "secondary_windows.h"
+#include "ui/secondary_windows.h"
 
-#include "circle_window.h"
-#include "melody_information.h"
-#include "paper_window.h"
-#include "report.h"
-#include "text_window.h"
+#include "ui/circle_window.h"
+#include "files/melody_information.h"
+#include "ui/paper_window.h"
+#include "files/report.h"
+#include "ui/text_window.h"
 
 #include <QMainWindow>
 

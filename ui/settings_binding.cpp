@@ -1,9 +1,9 @@
 // Binds the settings panel (the four lists, their Manual/Random pairs, the
 // Manual/Automatic pair and the Melody Storage fields) to MainState.
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "settings_panel.h"
-#include "view_helpers.h"
+#include "settings/settings_panel.h"
+#include "ui/view_helpers.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "shortcut_guard.h"
+#include "ui/shortcut_guard.h"
 
 #include <QKeyEvent>
 

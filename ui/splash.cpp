@@ -1,8 +1,8 @@
-#include "splash.h"
+#include "ui/splash.h"
 
-#include "artwork.h"
-#include "design_font.h"
-#include "twips.h"
+#include "ui/artwork.h"
+#include "ui/design_font.h"
+#include "ui/twips.h"
 
 #include "core/version.h"
 

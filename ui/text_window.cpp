@@ -1,8 +1,9 @@
-#include "text_window.h"
+#include "ui/text_window.h"
 
-#include "artwork.h"
-#include "twips.h"
-#include "view_helpers.h"
+#include "ui/artwork.h"
+#include "ui/twips.h"
+#include "core/listing.h"
+#include "ui/view_helpers.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -49,7 +50,7 @@ QMainWindow *createTextWindow(const TextWindowDesign &design, const QString &tex
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabStopDistance(8 * box->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    const QString shown = view::toDocument(text);
+    const QString shown = listing::toDocument(text);
     view::breakLinesFor(box, shown);
     box->setPlainText(shown);
     box->setReadOnly(design.readOnly);

@@ -1,4 +1,4 @@
-#include "view_helpers.h"
+#include "ui/view_helpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -6,42 +6,6 @@
 #include <QRadioButton>
 
 namespace view {
-
-// Both conversions walk the text once: QString::replace takes seconds on a
-// listing of millions of lines, as a huge opened file can give.
-QString toDocument(const QString &crLfText)
-{
-    QString text;
-    text.reserve(crLfText.size());
-    const QChar *c = crLfText.constData();
-    const QChar *end = c + crLfText.size();
-    for (; c != end; ++c) {
-        if (*c == QLatin1Char('\r') && c + 1 != end && c[1] == QLatin1Char('\n')) {
-            text.append(QLatin1Char('\n'));
-            ++c;
-        } else if (*c == QLatin1Char('\n')) {
-            text.append(QChar::LineSeparator);
-        } else {
-            text.append(*c);
-        }
-    }
-    return text;
-}
-
-QString fromDocument(const QString &rawText)
-{
-    QString text;
-    text.reserve(rawText.size() + rawText.size() / 8);
-    for (QChar c : rawText) {
-        if (c == QChar::ParagraphSeparator)
-            text.append(QLatin1Char('\r')).append(QLatin1Char('\n'));
-        else if (c == QChar::LineSeparator)
-            text.append(QLatin1Char('\n'));
-        else
-            text.append(c);
-    }
-    return text;
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls.h"
+#include "core/controls.h"
 
 #include <QString>
 
@@ -10,17 +10,6 @@ class QRadioButton;
 
 // Writers of one control's state into its widget. Callers block signals.
 namespace view {
-
-// The program's texts end lines with CR LF and may hold a LF on its own
-// inside a line (an opened file can). A text box ends its paragraphs with
-// U+2029 and breaks a line inside one at U+2028. toDocument gives the text
-// to put into a text box: each CR LF becomes a LF, which the box turns into
-// a paragraph end, and a lone LF becomes U+2028. fromDocument takes the
-// box's raw text (QTextDocument::toRawText) back. Every other character
-// goes both ways unchanged: toPlainText would turn a no-break space into a
-// blank.
-QString toDocument(const QString &crLfText);
-QString fromDocument(const QString &rawText);
 
 // Lets the text box break its lines as text needs. A text box breaks lines
 // at blanks and breaks a longer word anywhere, but to find a blank it

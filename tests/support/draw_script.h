@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fake_platform.h"
-#include "main_state.h"
+#include "support/fake_platform.h"
+#include "core/main_state.h"
 
 #include <QList>
 #include <QPair>

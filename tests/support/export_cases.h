@@ -1,9 +1,9 @@
 #pragma once
 
-#include "main_state.h"
-#include "melody_file.h"
-#include "melody_fixtures.h"
-#include "score.h"
+#include "core/main_state.h"
+#include "files/melody_file.h"
+#include "support/melody_fixtures.h"
+#include "export/score.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fake_platform.h"
-#include "main_window.h"
+#include "support/fake_platform.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QDir>

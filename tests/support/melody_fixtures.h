@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_state.h"
+#include "core/main_state.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main_state.h"
-#include "scale.h"
+#include "core/main_state.h"
+#include "core/scale.h"
 
 // A state whose mode and key lists hold their entries and have the given
 // positions chosen, as the settings panel leaves it.
