@@ -1,5 +1,7 @@
 #include "ui/qt_platform.h"
 
+#include "core/version.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -183,7 +185,7 @@ std::unique_ptr<Printer> QtPlatform::choosePrinter()
 
 void QtPlatform::showFailure(const QString &file, const QString &reason)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tunovo 4.0"),
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral(TUNOVO_CAPTION),
                                 file + QLatin1Char('\n') + reason, QMessageBox::Ok, m_parent);
     box->setObjectName(QStringLiteral("failureMessage"));
     // File names and reasons are shown as they are, never as markup.
