@@ -7,12 +7,12 @@
 //    keystroke at most 5 ms.
 //  - A record whose listing holds one line of 1 MB without blanks: Open
 //    until the window is usable again. Goal: under one second.
-#include "files/code_page.h"
-#include "support/fake_platform.h"
-#include "core/main_state.h"
-#include "ui/main_window.h"
-#include "files/melody_file.h"
 #include "core/listing.h"
+#include "core/main_state.h"
+#include "files/code_page.h"
+#include "files/melody_file.h"
+#include "support/fake_platform.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // Generation and Reduce for a loop of 16, each beside its reference: the
 // bare cost of building a listing of the same size by string appends.
-#include "support/fake_platform.h"
 #include "compose/generate.h"
 #include "compose/kestrian.h"
-#include "core/main_state.h"
 #include "compose/reduce.h"
+#include "core/main_state.h"
+#include "support/fake_platform.h"
 #include "support/scale_state.h"
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,11 @@
 // spawn to exit, against a bare Qt Core program (goal: at most 1.5 times).
 // Audio: rendering alone, with the sound font loaded once and timed apart
 // (goal: at least 100 times faster than real time).
-#include "export/audio.h"
 #include "core/main_state.h"
-#include "files/melody_file.h"
+#include "export/audio.h"
 #include "export/melody_source.h"
 #include "export/score.h"
+#include "files/melody_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

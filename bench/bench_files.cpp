@@ -1,10 +1,10 @@
 // Melody files and the report, each beside its reference: the same bytes
 // written and read with a plain QFile, which is the least any file command
 // must cost.
-#include "support/fake_platform.h"
 #include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/report.h"
+#include "support/fake_platform.h"
 #include "support/scale_state.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "compose/kestrian.h"
 #include "compose/loop.h"
-#include "core/main_state.h"
 #include "compose/note_entry.h"
+#include "core/main_state.h"
 #include "core/random.h"
 
 void generate(MainState &state, Platform &platform)

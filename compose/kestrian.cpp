@@ -1,8 +1,8 @@
 #include "compose/kestrian.h"
 
 #include "compose/loop.h"
-#include "core/main_state.h"
 #include "compose/note_entry.h"
+#include "core/main_state.h"
 #include "core/random.h"
 
 void chooseNormalStyle(MainState &state)

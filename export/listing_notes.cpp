@@ -1,7 +1,7 @@
 #include "export/listing_notes.h"
 
-#include "export/key_spelling.h"
 #include "core/listing.h"
+#include "export/key_spelling.h"
 
 #include <QStringView>
 

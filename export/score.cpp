@@ -1,9 +1,9 @@
 #include "export/score.h"
 
+#include "core/scale.h"
 #include "export/key_spelling.h"
 #include "export/listing_notes.h"
 #include "export/melody_source.h"
-#include "core/scale.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 #include "files/report.h"
 
-#include "files/code_page.h"
-#include "files/line_reader.h"
 #include "core/main_state.h"
 #include "core/platform.h"
+#include "files/code_page.h"
+#include "files/line_reader.h"
 #include "files/record_text.h"
 #include "files/text_file.h"
 

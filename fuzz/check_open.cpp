@@ -1,9 +1,9 @@
 #include "fuzz/checks.h"
 #include "fuzz/plain_lines.h"
 
-#include "files/code_page.h"
 #include "core/listing.h"
 #include "core/main_state.h"
+#include "files/code_page.h"
 #include "files/melody_file.h"
 
 #include <QStringList>

@@ -4,9 +4,9 @@
 #include "fuzz/checks.h"
 #include "fuzz/plain_lines.h"
 
+#include "core/listing.h"
 #include "support/fake_platform.h"
 #include "ui/main_window.h"
-#include "core/listing.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Every caption of the main window is whole, the lists show the start of
 // their texts, and texts from files are never taken as markup.
-#include "ui/main_layout.h"
 #include "support/main_window_fixture.h"
+#include "ui/main_layout.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
-#include "support/export_cases.h"
+#include "core/scale.h"
 #include "export/key_spelling.h"
 #include "export/melody_source.h"
-#include "core/scale.h"
 #include "export/score.h"
+#include "support/export_cases.h"
 
 #include <QRegularExpression>
 #include <QSet>

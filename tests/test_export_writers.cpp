@@ -1,8 +1,8 @@
-#include "support/export_cases.h"
 #include "export/melody_source.h"
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
 #include "export/score.h"
+#include "support/export_cases.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,13 +1,13 @@
 // Writes that run out of room: on a full disk, past a file-size limit. The
 // file that was there before must stay as it was, byte for byte.
-#include "support/fake_platform.h"
-#include "support/file_size_limit.h"
 #include "core/main_state.h"
 #include "files/melody_file.h"
-#include "support/melody_fixtures.h"
-#include "ui/qt_platform.h"
 #include "files/report.h"
 #include "files/text_file.h"
+#include "support/fake_platform.h"
+#include "support/file_size_limit.h"
+#include "support/melody_fixtures.h"
+#include "ui/qt_platform.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
-#include "support/draw_script.h"
-#include "support/fake_platform.h"
 #include "compose/generate.h"
-#include "compose/loop.h"
 #include "compose/kestrian.h"
-#include "core/main_state.h"
+#include "compose/loop.h"
 #include "compose/note_entry.h"
 #include "compose/reduce.h"
+#include "core/main_state.h"
+#include "support/draw_script.h"
+#include "support/fake_platform.h"
 #include "support/scale_state.h"
 
 #include <QTest>

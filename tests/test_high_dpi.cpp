@@ -1,8 +1,8 @@
 // On a screen with two device pixels to each pixel (run with
 // QT_SCALE_FACTOR=2), the pictures are drawn with all of them.
+#include "support/main_window_fixture.h"
 #include "ui/artwork.h"
 #include "ui/circle_window.h"
-#include "support/main_window_fixture.h"
 #include "ui/splash.h"
 
 #include <QLabel>

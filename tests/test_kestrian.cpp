@@ -1,9 +1,9 @@
-#include "support/draw_script.h"
-#include "support/fake_platform.h"
 #include "compose/generate.h"
 #include "compose/kestrian.h"
-#include "core/main_state.h"
 #include "compose/note_entry.h"
+#include "core/main_state.h"
+#include "support/draw_script.h"
+#include "support/fake_platform.h"
 #include "support/scale_state.h"
 
 #include <QTest>

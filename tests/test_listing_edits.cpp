@@ -1,12 +1,12 @@
 // The listing text box as the user edits it: every character an opened file
 // held survives an edit, commands see what was typed, and a huge listing
 // shows whole.
+#include "core/listing.h"
 #include "files/code_page.h"
-#include "support/main_window_fixture.h"
 #include "files/melody_file.h"
+#include "support/main_window_fixture.h"
 #include "support/melody_fixtures.h"
 #include "ui/secondary_windows.h"
-#include "core/listing.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The main window's controls after start-up, row by row of the window design.
-#include "ui/main_layout.h"
 #include "support/main_window_fixture.h"
+#include "ui/main_layout.h"
 
 #include <QComboBox>
 #include <QGroupBox>

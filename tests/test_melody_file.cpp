@@ -1,6 +1,6 @@
-#include "support/fake_platform.h"
 #include "core/main_state.h"
 #include "files/melody_file.h"
+#include "support/fake_platform.h"
 #include "support/melody_fixtures.h"
 
 #include <QTemporaryDir>

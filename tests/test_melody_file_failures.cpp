@@ -1,7 +1,7 @@
-#include "support/fake_platform.h"
-#include "support/file_size_limit.h"
 #include "core/main_state.h"
 #include "files/melody_file.h"
+#include "support/fake_platform.h"
+#include "support/file_size_limit.h"
 #include "support/melody_fixtures.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "support/fake_platform.h"
-#include "core/main_state.h"
 #include "compose/note_entry.h"
+#include "core/main_state.h"
 #include "core/scale.h"
+#include "support/fake_platform.h"
 #include "support/scale_state.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "support/fake_platform.h"
 #include "core/main_state.h"
 #include "core/random.h"
+#include "support/fake_platform.h"
 
 #include <QTest>
 

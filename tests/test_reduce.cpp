@@ -1,7 +1,7 @@
-#include "support/fake_platform.h"
 #include "compose/generate.h"
-#include "core/main_state.h"
 #include "compose/reduce.h"
+#include "core/main_state.h"
+#include "support/fake_platform.h"
 #include "support/scale_state.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "support/fake_platform.h"
 #include "core/main_state.h"
 #include "files/melody_file.h"
+#include "files/report.h"
+#include "support/fake_platform.h"
 #include "support/melody_fixtures.h"
 #include "ui/qt_platform.h"
-#include "files/report.h"
 
 #include <QDir>
 #include <QFileInfo>

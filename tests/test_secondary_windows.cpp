@@ -1,7 +1,7 @@
 // The Staff, Tablature, Circle of Fifths, Melody Information and Print
 // Preview windows, opened from the main window.
-#include "support/main_window_fixture.h"
 #include "files/report.h"
+#include "support/main_window_fixture.h"
 #include "ui/secondary_windows.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "support/fake_platform.h"
 #include "core/main_state.h"
 #include "core/scale.h"
 #include "settings/settings_panel.h"
+#include "support/fake_platform.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Start-up with the splash, and the splash window itself.
-#include "support/main_window_fixture.h"
 #include "files/report.h"
+#include "support/main_window_fixture.h"
 #include "ui/splash.h"
 
 #include <QAction>

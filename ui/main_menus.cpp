@@ -3,12 +3,12 @@
 
 #include "compose/generate.h"
 #include "compose/kestrian.h"
-#include "files/melody_file.h"
 #include "compose/note_entry.h"
 #include "compose/reduce.h"
+#include "files/melody_file.h"
 #include "files/report.h"
-#include "ui/secondary_windows.h"
 #include "settings/settings_panel.h"
+#include "ui/secondary_windows.h"
 
 #include <QAction>
 #include <QHash>

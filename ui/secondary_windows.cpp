@@ -1,9 +1,9 @@
 #include "ui/secondary_windows.h"
 
-#include "ui/circle_window.h"
 #include "files/melody_information.h"
-#include "ui/paper_window.h"
 #include "files/report.h"
+#include "ui/circle_window.h"
+#include "ui/paper_window.h"
 #include "ui/text_window.h"
 
 #include <QMainWindow>

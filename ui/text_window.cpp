@@ -1,8 +1,8 @@
 #include "ui/text_window.h"
 
+#include "core/listing.h"
 #include "ui/artwork.h"
 #include "ui/twips.h"
-#include "core/listing.h"
 #include "ui/view_helpers.h"
 
 #include <QMainWindow>

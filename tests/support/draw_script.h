@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/fake_platform.h"
 #include "core/main_state.h"
+#include "support/fake_platform.h"
 
 #include <QList>
 #include <QPair>

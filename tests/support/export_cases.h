@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/main_state.h"
+#include "export/score.h"
 #include "files/melody_file.h"
 #include "support/melody_fixtures.h"
-#include "export/score.h"
 
 #include <QByteArray>
 #include <QStringList>
