@@ -1,6 +1,7 @@
 // The main window's controls after start-up, row by row of the window design.
 #include "main_window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -108,6 +109,7 @@ private slots:
     void window();
     void exclusiveGroups();
     void listsAfterStartUp();
+    void listsDropDownLikeEditableLists();
 
 private:
     StartedMainWindow *m_main = nullptr;
@@ -219,6 +221,29 @@ void TestMainLayout::listsAfterStartUp()
     QCOMPARE(m_main->find<QComboBox>("cmbMode")->itemText(6), QStringLiteral("Locrian"));
     QCOMPARE(m_main->find<QComboBox>("cmbKey")->itemText(1), QStringLiteral("C#/Db"));
     QCOMPARE(m_main->window->state().saveStat, qint16(0));
+}
+
+// The lists' drop-down part is built when first opened; it must come out as
+// that of a list made editable the usual way.
+void TestMainLayout::listsDropDownLikeEditableLists()
+{
+    QComboBox usual;
+    usual.setEditable(true);
+    QAbstractItemView *expected = usual.view();
+    for (const char *name : {"cmbTop", "cmbBottem", "cmbMode", "cmbKey"}) {
+        auto *list = m_main->find<QComboBox>(name);
+        QVERIFY(list->isEditable());
+        QVERIFY(!list->completer());
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->itemDelegate()->metaObject()->className(),
+                 expected->itemDelegate()->metaObject()->className());
+        QCOMPARE(view->hasMouseTracking(), expected->hasMouseTracking());
+        QCOMPARE(view->verticalScrollBarPolicy(), expected->verticalScrollBarPolicy());
+        QCOMPARE(view->horizontalScrollBarPolicy(), expected->horizontalScrollBarPolicy());
+        list->hidePopup();
+    }
 }
 
 QTEST_MAIN(TestMainLayout)
