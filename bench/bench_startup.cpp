@@ -2,8 +2,8 @@
 // bare QMainWindow with a menu bar shown and closed the same way. Each run is
 // a fresh process, so wall time includes everything a user waits for, and
 // the child's peak memory (resident set) is read back from the kernel.
-// Goals: at most 1.5 times the bare window's wall time and 1.3 times its
-// peak memory.
+// Goals: at most 1.25 times the bare window's wall time and 1.10 times its
+// peak memory, on the median of at least ten runs of BM_StartUpRatio.
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
 

@@ -2,6 +2,7 @@
 #include "support/main_window_fixture.h"
 #include "ui/main_layout.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -113,6 +114,7 @@ private slots:
     void exclusiveGroups();
     void listsAfterStartUp();
     void bindingsUseDefinedNames();
+    void listsDropDownLikeEditableLists();
 
 private:
     StartedMainWindow *m_main = nullptr;
@@ -226,7 +228,29 @@ void TestMainLayout::listsAfterStartUp()
     QCOMPARE(m_main->window->state().saveStat, qint16(0));
 }
 
-QTEST_MAIN(TestMainLayout)
+// The lists' drop-down part is built when first opened; it must come out as
+// that of a list made editable the usual way.
+void TestMainLayout::listsDropDownLikeEditableLists()
+{
+    QComboBox usual;
+    usual.setEditable(true);
+    QAbstractItemView *expected = usual.view();
+    for (const char *name : {"cmbTop", "cmbBottem", "cmbMode", "cmbKey"}) {
+        auto *list = m_main->find<QComboBox>(name);
+        QVERIFY(list->isEditable());
+        QVERIFY(!list->completer());
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->itemDelegate()->metaObject()->className(),
+                 expected->itemDelegate()->metaObject()->className());
+        QCOMPARE(view->hasMouseTracking(), expected->hasMouseTracking());
+        QCOMPARE(view->verticalScrollBarPolicy(), expected->verticalScrollBarPolicy());
+        QCOMPARE(view->horizontalScrollBarPolicy(), expected->horizontalScrollBarPolicy());
+        list->hidePopup();
+    }
+}
+
 // Every control and action the bindings look up is one the layout table or
 // the menu bar defines; a name defined nowhere stops the program at start-up.
 void TestMainLayout::bindingsUseDefinedNames()
@@ -248,4 +272,5 @@ void TestMainLayout::bindingsUseDefinedNames()
         QVERIFY2(defined.contains(QString::fromLatin1(name)), name.constData());
 }
 
+QTEST_MAIN(TestMainLayout)
 #include "test_main_layout.moc"

@@ -8,6 +8,7 @@
 #include "core/version.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,7 +168,14 @@ public:
 QComboBox *makeComboBox(QWidget *parent, const Row &row)
 {
     auto *combo = new QComboBox(parent);
-    combo->setEditable(true);
+    // Made editable through an edit area of our own, which already has a
+    // completer: setEditable(true) would build a default one for it, only
+    // for it to be dropped below, and the drop-down list at once rather than
+    // when it is first opened.
+    auto *edit = new QLineEdit(combo);
+    edit->setPalette(combo->palette());
+    edit->setCompleter(new QCompleter(edit));
+    combo->setLineEdit(edit);
     // Typed text is only shown: it neither adds entries nor completes to one.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);

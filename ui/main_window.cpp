@@ -56,6 +56,9 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     // The design's 8 points are 11 pixels, but the font that stands in for
     // "MS Sans Serif" runs wider: at 10 pixels every caption fits its control.
     QApplication::setFont(designFont(QStringLiteral("MS Sans Serif"), 7.5));
+    // This window was made before that font was set; take it now, so that
+    // the controls are laid out once, in the font they show.
+    setFont(QApplication::font());
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainInside"));
