@@ -250,26 +250,32 @@ QRect pixelGeometry(const Row &row)
     return pixels;
 }
 
-void build(QWidget *central)
+QHash<QByteArray, QObject *> build(QWidget *central)
 {
-    QHash<QString, QWidget *> containers{{QStringLiteral("main"), central}};
+    QHash<QByteArray, QObject *> controls;
+    QHash<QByteArray, QWidget *> containers{{QByteArrayLiteral("main"), central}};
     for (const Row &row : kRows) {
-        QWidget *parent = containers.value(QString::fromUtf8(row.container));
-        Q_ASSERT(parent);
+        QWidget *parent = containers.value(QByteArray(row.container));
+        if (!parent)
+            qFatal("The layout places \"%s\" in \"%s\", which comes later or not at all",
+                   row.name, row.container);
         QWidget *widget = makeWidget(parent, row);
         widget->setObjectName(QString::fromUtf8(row.name));
         widget->setGeometry(pixelGeometry(row));
         widget->setEnabled(row.enabled);
+        controls.insert(QByteArray(row.name), widget);
         if (row.kind == Kind::Frame)
-            containers.insert(widget->objectName(), widget);
+            containers.insert(QByteArray(row.name), widget);
     }
     for (const AccessibleName &a : kAccessibleNames) {
-        QWidget *widget = central->findChild<QWidget *>(QString::fromLatin1(a.control));
-        Q_ASSERT(widget);
+        auto *widget = qobject_cast<QWidget *>(controls.value(QByteArray(a.control)));
+        if (!widget)
+            qFatal("An accessible name is given to \"%s\", which the layout lacks", a.control);
         widget->setAccessibleName(QString::fromLatin1(a.name));
         if (a.toolTip)
             widget->setToolTip(QString::fromLatin1(a.toolTip));
     }
+    return controls;
 }
 
 }  // namespace main_layout

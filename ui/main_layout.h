@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QRect>
 #include <QString>
 
@@ -46,7 +48,8 @@ std::span<const Row> rows();
 // The widget's geometry in pixels; a line covers its end point as well.
 QRect pixelGeometry(const Row &row);
 
-// Creates every control under its container, with central as "main".
-void build(QWidget *central);
+// Creates every control under its container, with central as "main", and
+// gives them by name.
+QHash<QByteArray, QObject *> build(QWidget *central);
 
 }  // namespace main_layout

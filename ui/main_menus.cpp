@@ -91,6 +91,7 @@ void MainWindow::buildMenus()
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
             menus.insert(name, menu);
+            m_controls.insert(QByteArray(row.name), menu->menuAction());
             continue;
         }
         case Entry::Separator:
@@ -105,6 +106,7 @@ void MainWindow::buildMenus()
             break;
         }
         action->setObjectName(name);
+        m_controls.insert(QByteArray(row.name), action);
     }
 }
 

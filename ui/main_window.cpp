@@ -64,7 +64,7 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     central->setObjectName(QStringLiteral("mainInside"));
     central->setFixedSize(twips::toPixels(main_layout::kInsideWidth),
                           twips::toPixels(main_layout::kInsideHeight));
-    main_layout::build(central);
+    m_controls = main_layout::build(central);
     setCentralWidget(central);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

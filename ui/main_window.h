@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -38,7 +39,7 @@ public:
 
     // The names of the controls and actions the bindings have looked up;
     // after start-up, every name they use.
-    QList<QByteArray> boundNames() const { return m_named.keys(); }
+    QList<QByteArray> boundNames() const { return m_bound.values(); }
 
     // The menu commands.
     void newCommand();
@@ -98,9 +99,11 @@ private:
     std::chrono::milliseconds m_splashWait;
     ListingBinding *m_listing = nullptr;
     std::unique_ptr<SecondaryWindows> m_windows;
-    // Controls and actions by name, looked up once: refresh runs after every
-    // command and would otherwise search the whole widget tree each time.
-    mutable QHash<QByteArray, QObject *> m_named;
+    // Controls and actions by name, as the layout and menu tables made them:
+    // refresh runs after every command, and a search of the widget tree for
+    // each name would cost more than the refresh itself.
+    QHash<QByteArray, QObject *> m_controls;
+    mutable QSet<QByteArray> m_bound;
     QList<QAction *> m_actions;
 };
 
@@ -108,10 +111,8 @@ template <class Widget>
 Widget *MainWindow::control(const char *name) const
 {
     const QByteArray key(name);
-    QObject *&found = m_named[key];
-    if (!found)
-        found = findChild<QObject *>(QString::fromLatin1(name));
-    auto *widget = qobject_cast<Widget *>(found);
+    m_bound.insert(key);
+    auto *widget = qobject_cast<Widget *>(m_controls.value(key));
     if (!widget)
         missingControl(name, Widget::staticMetaObject.className());
     return widget;
