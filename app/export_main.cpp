@@ -1,4 +1,5 @@
 // tunovo-export: a melody file as MIDI, MusicXML or audio, or played.
+#include "core/version.h"
 #include "export/export_job.h"
 #include "export/interruption.h"
 
