@@ -1,5 +1,6 @@
 #include "fuzz/checks.h"
 #include "fuzz/plain_lines.h"
+#include "fuzz/record_layout.h"
 
 #include "core/listing.h"
 #include "core/main_state.h"
@@ -12,13 +13,11 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kEnd = QStringLiteral("end");
-constexpr int kFirstListingLine = 32;
-constexpr int kLinesForAllFields = 29;
-
-// Lines of the record that Open puts into the display fields, in its order.
-constexpr std::array<int, 13> kFieldLines = {4, 8, 12, 16, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+using fuzzchecks::kCrLf;
+using fuzzchecks::kEnd;
+using fuzzchecks::kFieldLines;
+using fuzzchecks::kFirstListingLine;
+using fuzzchecks::kLinesForAllFields;
 
 std::array<const QString *, 13> displayFields(const MainState &s)
 {

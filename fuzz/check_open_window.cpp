@@ -3,6 +3,7 @@
 // and the listing as the text box shows it.
 #include "fuzz/checks.h"
 #include "fuzz/plain_lines.h"
+#include "fuzz/record_layout.h"
 
 #include "core/listing.h"
 #include "support/fake_platform.h"
@@ -22,11 +23,12 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kEnd = QStringLiteral("end");
-constexpr int kFirstListingLine = 32;
-constexpr int kLinesForAllFields = 29;
-constexpr std::array<int, 13> kFieldLines = {4, 8, 12, 16, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+using fuzzchecks::kCrLf;
+using fuzzchecks::kEnd;
+using fuzzchecks::kFieldLines;
+using fuzzchecks::kFirstListingLine;
+using fuzzchecks::kLinesForAllFields;
+
 constexpr std::array<const char *, 13> kFieldLabels = {
     "lblTopNum", "lblBottemNum", "lblModeVal", "lblKeyVal", "lblKeyHead", "lblnote0", "lblnote1",
     "lblnote2",  "lblnote3",     "lblnote4",   "lblnote5",  "lblnote6",   "lblnote7"};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// Where a melody record keeps what Open reads, as both Open checks expect it.
+namespace fuzzchecks {
+
+inline const QString kCrLf = QStringLiteral("\r\n");
+inline const QString kEnd = QStringLiteral("end");
+// The listing starts on this line; a file needs this many lines for every field.
+inline constexpr int kFirstListingLine = 32;
+inline constexpr int kLinesForAllFields = 29;
+
+// Lines of the record that Open puts into the display fields, in its order.
+inline constexpr std::array<int, 13> kFieldLines = {4, 8, 12, 16, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+
+}  // namespace fuzzchecks
