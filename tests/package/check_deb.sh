@@ -8,14 +8,7 @@ build=$1
 version=$2
 shift 2
 programs=("$@")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/common.sh"
 
 if ! cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log"
@@ -72,5 +65,4 @@ if [[ " ${programs[*]} " == *" tunovo-export "* ]]; then
     done
 fi
 
-[ "$failures" -eq 0 ] && echo "The package $(basename "$deb") holds what it should; Depends: $depends"
-[ "$failures" -eq 0 ]
+finish "The package $(basename "$deb") holds what it should; Depends: $depends"

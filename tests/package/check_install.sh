@@ -7,14 +7,7 @@ set -uo pipefail
 source_dir=$1
 build=$2
 shift 2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/common.sh"
 
 prefix=$work/prefix
 if ! cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1; then
@@ -42,5 +35,4 @@ left=$(find "$prefix" ! -type d)
 [ -z "$left" ] || fail "make uninstall left: $left"
 [ ! -e "$prefix/share/doc/tunovo" ] || fail "make uninstall left share/doc/tunovo"
 
-[ "$failures" -eq 0 ] && echo "make install and make uninstall left nothing behind"
-[ "$failures" -eq 0 ]
+finish "make install and make uninstall left nothing behind"

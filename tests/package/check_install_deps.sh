@@ -4,14 +4,7 @@
 # usage: check_install_deps.sh SCRIPT
 set -uo pipefail
 script=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/common.sh"
 
 # A PATH of the stand-ins and the few real tools the script uses, so that
 # no real sudo or apt-get is ever reached.
@@ -108,5 +101,4 @@ run_case "no mode" 0 yes "cmake"
 expect_code 2
 expect_log ""
 
-[ "$failures" -eq 0 ] && echo "All cases passed"
-[ "$failures" -eq 0 ]
+finish "All cases passed"
