@@ -1,6 +1,7 @@
 // On a screen with two device pixels to each pixel (run with
 // QT_SCALE_FACTOR=2), the pictures are drawn with all of them.
 #include "support/main_window_fixture.h"
+#include "support/scroll_bar_picture.h"
 #include "ui/artwork.h"
 #include "ui/circle_window.h"
 #include "ui/splash.h"
@@ -16,6 +17,7 @@ private slots:
     void pictureButtons();
     void splashAndCircleOfFifths();
     void programIcon();
+    void scrollBarInBandsLooksTheSame();
 };
 
 namespace {
@@ -87,6 +89,16 @@ void TestHighDpi::programIcon()
 {
     const QPixmap icon = artwork::programIcon().pixmap(QSize(48, 48), 2.0);
     QCOMPARE(icon.size(), QSize(96, 96));
+}
+
+// Bands are counted in device rows; the bar must still come out whole.
+void TestHighDpi::scrollBarInBandsLooksTheSame()
+{
+    for (int value : {0, 50}) {
+        const QImage whole = scrollBarPicture(false, 229, value, true);
+        QCOMPARE(whole.devicePixelRatio(), 2.0);
+        QCOMPARE(scrollBarPicture(true, 229, value, true), whole);
+    }
 }
 
 QTEST_MAIN(TestHighDpi)

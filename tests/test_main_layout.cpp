@@ -1,5 +1,6 @@
 // The main window's controls after start-up, row by row of the window design.
 #include "support/main_window_fixture.h"
+#include "support/scroll_bar_picture.h"
 #include "ui/main_layout.h"
 
 #include <QAbstractItemView>
@@ -115,6 +116,8 @@ private slots:
     void listsAfterStartUp();
     void bindingsUseDefinedNames();
     void listsDropDownLikeEditableLists();
+    void scrollBarInBandsLooksTheSame_data();
+    void scrollBarInBandsLooksTheSame();
 
 private:
     StartedMainWindow *m_main = nullptr;
@@ -249,6 +252,30 @@ void TestMainLayout::listsDropDownLikeEditableLists()
         QCOMPARE(view->horizontalScrollBarPolicy(), expected->horizontalScrollBarPolicy());
         list->hidePopup();
     }
+}
+
+void TestMainLayout::scrollBarInBandsLooksTheSame_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("shorter than a band") << 40 << 0 << true;
+    QTest::newRow("the text box's") << 229 << 0 << true;
+    QTest::newRow("handle in the middle") << 229 << 50 << true;
+    QTest::newRow("handle at the end") << 500 << 100 << true;
+    QTest::newRow("disabled") << 229 << 30 << false;
+}
+
+// The text box's scroll bar is painted in bands; every pixel must come out
+// as the application's style paints the whole at once.
+void TestMainLayout::scrollBarInBandsLooksTheSame()
+{
+    QFETCH(int, height);
+    QFETCH(int, value);
+    QFETCH(bool, enabled);
+    const QImage whole = scrollBarPicture(false, height, value, enabled);
+    QVERIFY(!whole.isNull());
+    QCOMPARE(scrollBarPicture(true, height, value, enabled), whole);
 }
 
 // Every control and action the bindings look up is one the layout table or

@@ -28,6 +28,7 @@ QWidget *visibleSplash()
 class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
+    void firstShowStartsNoThread();
     void mainWindowAppearsWhenTheWaitIsOver();
     void closingKeys_data();
     void closingKeys();
@@ -37,6 +38,27 @@ private slots:
     void plantedScratchEntry_data();
     void plantedScratchEntry();
 };
+
+// Qt's raster painting hands large gradient fills to a pool of threads,
+// whose start would cost more than the painting of the whole window. Runs
+// first, before any other test could have started that pool.
+void TestStartUp::firstShowStartsNoThread()
+{
+    const auto threadCount = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const uint before = threadCount();
+    {
+        FakePlatform platform;
+        MainWindow window(platform, std::chrono::milliseconds(0));
+        window.startUp();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.grab().isNull());
+        QCOMPARE(threadCount(), before);
+    }
+    QDir::setCurrent(previous);
+}
 
 // A key closes the splash at once; the main window still waits for the end
 // of the wait, and is filled before the user can reach it.

@@ -1,6 +1,7 @@
 #include "ui/main_layout.h"
 
 #include "ui/artwork.h"
+#include "ui/banded_scroll_bar.h"
 #include "ui/design_font.h"
 #include "ui/frame_box.h"
 #include "ui/twips.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QValidator>
 
 #include <array>
@@ -229,6 +231,7 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         text->setTabStopDistance(kTabStopPixels);
+        paintInBands(text->verticalScrollBar());
         return text;
     }
     }
