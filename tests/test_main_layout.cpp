@@ -1,6 +1,7 @@
 // The main window's controls after start-up, row by row of the window design.
 #include "support/main_window_fixture.h"
 #include "support/scroll_bar_picture.h"
+#include "ui/artwork.h"
 #include "ui/main_layout.h"
 
 #include <QAbstractItemView>
@@ -112,6 +113,8 @@ private slots:
     void control_data();
     void control();
     void window();
+    void programIconDrawsTheSizeAskedFor_data();
+    void programIconDrawsTheSizeAskedFor();
     void exclusiveGroups();
     void listsAfterStartUp();
     void bindingsUseDefinedNames();
@@ -202,6 +205,29 @@ void TestMainLayout::window()
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!window.windowIcon().isNull());
     QVERIFY(window.windowIcon().availableSizes().contains(QSize(48, 48)));
+}
+
+void TestMainLayout::programIconDrawsTheSizeAskedFor_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("16, offered") << 16;
+    QTest::newRow("24, not offered") << 24;
+    QTest::newRow("48, the design's size") << 48;
+    QTest::newRow("96, offered") << 96;
+}
+
+// The icon is drawn when a size is asked for: the motif at exactly that size,
+// the same when asked again, and greyed when disabled.
+void TestMainLayout::programIconDrawsTheSizeAskedFor()
+{
+    QFETCH(int, side);
+    const QIcon icon = artwork::programIcon();
+    const QImage expected = artwork::motif(side).toImage();
+    QCOMPARE(icon.pixmap(QSize(side, side)).toImage(), expected);
+    QCOMPARE(icon.pixmap(QSize(side, side)).toImage(), expected);
+    const QImage disabled = icon.pixmap(QSize(side, side), QIcon::Disabled).toImage();
+    QCOMPARE(disabled.size(), expected.size());
+    QVERIFY(disabled != expected);
 }
 
 // Option buttons sharing a container exclude each other when the user picks one.

@@ -1,10 +1,15 @@
 #include "ui/artwork.h"
 
 #include <QFont>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cmath>
 #include <numbers>
@@ -121,14 +126,53 @@ QPixmap motif(int size, qreal ratio)
     return pixmap;
 }
 
+namespace {
+
+// The program icon, drawn at a size only when it is first asked for: many
+// window systems never ask for a window's icon, and drawing every size of
+// it for every window took a fiftieth of the start-up.
+class MotifIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        QPixmap &drawn = m_drawn[side];
+        if (drawn.isNull())
+            drawn = motif(side);
+        if (mode == QIcon::Normal || mode == QIcon::Active)
+            return drawn;
+        QStyleOption option;
+        return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+
+    // The sizes a window system that takes a list of icons is given.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(96, 96)};
+    }
+
+    QString key() const override { return QStringLiteral("motif"); }
+    QIconEngine *clone() const override { return new MotifIconEngine(*this); }
+
+private:
+    QHash<int, QPixmap> m_drawn;
+};
+
+}  // namespace
+
 QIcon programIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 96})
-        icon.addPixmap(motif(size));
-    if (const qreal ratio = screenRatio(); ratio > 1)
-        icon.addPixmap(motif(48, ratio));
-    return icon;
+    return QIcon(new MotifIconEngine);
 }
 
 QPixmap splashPicture(qreal ratio)

@@ -14,7 +14,7 @@ qreal screenRatio();
 // Staff lines with two tilted cards bearing note signs, at size × size pixels.
 QPixmap motif(int size, qreal ratio = 1);
 // The 48 × 48 program icon (the motif) that every window but the splash
-// carries, with larger renderings for high-resolution screens.
+// carries, drawn at whatever size and device pixel ratio a screen asks for.
 QIcon programIcon();
 // The 96 × 96 picture of the splash window.
 QPixmap splashPicture(qreal ratio = screenRatio());
