@@ -225,6 +225,7 @@ void TestMainLayout::programIconDrawsTheSizeAskedFor()
     const QImage expected = artwork::motif(side).toImage();
     QCOMPARE(icon.pixmap(QSize(side, side)).toImage(), expected);
     QCOMPARE(icon.pixmap(QSize(side, side)).toImage(), expected);
+    QCOMPARE(icon.actualSize(QSize(side, 2 * side)), QSize(side, side));
     const QImage disabled = icon.pixmap(QSize(side, side), QIcon::Disabled).toImage();
     QCOMPARE(disabled.size(), expected.size());
     QVERIFY(disabled != expected);

@@ -1,7 +1,7 @@
 #include "ui/artwork.h"
 
-#include <QFont>
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
@@ -145,6 +145,12 @@ public:
             return drawn;
         QStyleOption option;
         return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::max(0, std::min(size.width(), size.height()));
+        return {side, side};
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override

@@ -20,10 +20,10 @@ public:
     BandedScrollBarStyle() : QProxyStyle(QApplication::style()->name()) {}
 
     // Each band is painted whole into a picture of its own, whose bounds
-    // limit every fill, and then laid on the bar. Styles paint the bar
-    // opaque, groove first, so the picture's pixels are the ones the style
-    // would have painted in place. (A clip would not do: styles replace
-    // the painter's clip while they paint.)
+    // limit every fill, and then laid on the bar. A style that paints the
+    // bar opaque, groove first, as Fusion does, gives the very pixels it
+    // would have painted in place. (A clip would not do: styles replace the
+    // painter's clip while they paint.)
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override
     {

@@ -6,6 +6,6 @@ class QScrollBar;
 // painting hands a gradient fill of about a hundred rows or more to a pool
 // of threads; the text box's scroll bar is the only such fill when the main
 // window first shows, and starting those threads (and stopping them at the
-// end) took about a twentieth of the program's whole start-up, more than
+// end) took about a thirtieth of the program's whole start-up, more than
 // the fill itself. Bands keep the painting on the window's own thread.
 void paintInBands(QScrollBar *bar);
