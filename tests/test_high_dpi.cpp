@@ -95,9 +95,9 @@ void TestHighDpi::programIcon()
 void TestHighDpi::scrollBarInBandsLooksTheSame()
 {
     for (int value : {0, 50}) {
-        const QImage whole = scrollBarPicture(false, 229, value, true);
+        const QImage whole = scrollBarPicture(false, 401, value, true);
         QCOMPARE(whole.devicePixelRatio(), 2.0);
-        QCOMPARE(scrollBarPicture(true, 229, value, true), whole);
+        QCOMPARE(scrollBarPicture(true, 401, value, true), whole);
     }
 }
 

@@ -287,10 +287,10 @@ void TestMainLayout::scrollBarInBandsLooksTheSame_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("shorter than a band") << 40 << 0 << true;
-    QTest::newRow("the text box's") << 229 << 0 << true;
-    QTest::newRow("handle in the middle") << 229 << 50 << true;
+    QTest::newRow("the text box's") << 401 << 0 << true;
+    QTest::newRow("handle in the middle") << 401 << 50 << true;
     QTest::newRow("handle at the end") << 500 << 100 << true;
-    QTest::newRow("disabled") << 229 << 30 << false;
+    QTest::newRow("disabled") << 401 << 30 << false;
 }
 
 // The text box's scroll bar is painted in bands; every pixel must come out
