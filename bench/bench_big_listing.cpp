@@ -7,6 +7,7 @@
 //    keystroke at most 5 ms.
 //  - A record whose listing holds one line of 1 MB without blanks: Open
 //    until the window is usable again. Goal: under one second.
+#include "bench/child_process.h"
 #include "core/listing.h"
 #include "core/main_state.h"
 #include "files/code_page.h"
@@ -24,17 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <spawn.h>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -62,7 +56,7 @@ QByteArray longLineRecord()
     return recordWithListing("Note\tDuration\r\n" + QByteArray(1024 * 1024, 'a') + "\r\nC\t1");
 }
 
-struct ChildRun {
+struct OpenTimings {
     double openMs = 0;
     double keystrokeMs = 0;
     double peakMiB = 0;
@@ -70,46 +64,15 @@ struct ChildRun {
 
 // Runs this executable as a child in a role on a file; the child prints its
 // own timings.
-std::optional<ChildRun> runChild(const char *role, const QString &file)
+std::optional<OpenTimings> runChild(const char *role, const QString &file)
 {
-    int out[2];
-    if (pipe(out) != 0)
+    const std::optional<bench::ChildRun> child =
+        bench::runChild({selfPath, "--child", role, file.toStdString()});
+    OpenTimings run;
+    if (!child || std::sscanf(child->output.c_str(), "%lf %lf", &run.openMs, &run.keystrokeMs) != 2)
         return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char option[] = "--child";
-    std::string roleText = role;
-    std::string fileText = file.toStdString();
-    char *argv[] = {selfPath.data(), option, roleText.data(), fileText.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, selfPath.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return std::nullopt;
-    }
-    char text[256] = {};
-    const ssize_t got = read(out[0], text, sizeof text - 1);
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || got <= 0)
-        return std::nullopt;
-    ChildRun run;
-    if (std::sscanf(text, "%lf %lf", &run.openMs, &run.keystrokeMs) != 2)
-        return std::nullopt;
-    run.peakMiB = double(usage.ru_maxrss) / 1024;
+    run.peakMiB = child->peakKiB / 1024;
     return run;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Files {
@@ -138,8 +101,8 @@ void BM_OpenFiftyMegabytes(benchmark::State &run)
 {
     std::vector<double> bareOpen, ownOpen, bareMiB, ownMiB, bareKey, ownKey;
     for (auto _ : run) {
-        const std::optional<ChildRun> bare = runChild("bare", files().big);
-        const std::optional<ChildRun> own = runChild("tunovo", files().big);
+        const std::optional<OpenTimings> bare = runChild("bare", files().big);
+        const std::optional<OpenTimings> own = runChild("tunovo", files().big);
         if (!bare || !own) {
             run.SkipWithError("a child process failed");
             return;
@@ -151,21 +114,21 @@ void BM_OpenFiftyMegabytes(benchmark::State &run)
         bareKey.push_back(bare->keystrokeMs);
         ownKey.push_back(own->keystrokeMs);
     }
-    run.counters["bare_open_ms"] = median(bareOpen);
-    run.counters["open_ms"] = median(ownOpen);
-    run.counters["time_ratio"] = median(ownOpen) / median(bareOpen);
-    run.counters["bare_peak_MiB"] = median(bareMiB);
-    run.counters["peak_MiB"] = median(ownMiB);
-    run.counters["memory_ratio"] = median(ownMiB) / median(bareMiB);
-    run.counters["bare_keystroke_ms"] = median(bareKey);
-    run.counters["keystroke_ms"] = median(ownKey);
+    run.counters["bare_open_ms"] = bench::median(bareOpen);
+    run.counters["open_ms"] = bench::median(ownOpen);
+    run.counters["time_ratio"] = bench::median(ownOpen) / bench::median(bareOpen);
+    run.counters["bare_peak_MiB"] = bench::median(bareMiB);
+    run.counters["peak_MiB"] = bench::median(ownMiB);
+    run.counters["memory_ratio"] = bench::median(ownMiB) / bench::median(bareMiB);
+    run.counters["bare_keystroke_ms"] = bench::median(bareKey);
+    run.counters["keystroke_ms"] = bench::median(ownKey);
 }
 
 void BM_OpenOneMegabyteLine(benchmark::State &run)
 {
     std::vector<double> open, key;
     for (auto _ : run) {
-        const std::optional<ChildRun> own = runChild("tunovo", files().longLine);
+        const std::optional<OpenTimings> own = runChild("tunovo", files().longLine);
         if (!own) {
             run.SkipWithError("the child process failed");
             return;
@@ -173,8 +136,8 @@ void BM_OpenOneMegabyteLine(benchmark::State &run)
         open.push_back(own->openMs);
         key.push_back(own->keystrokeMs);
     }
-    run.counters["open_ms"] = median(open);
-    run.counters["keystroke_ms"] = median(key);
+    run.counters["open_ms"] = bench::median(open);
+    run.counters["keystroke_ms"] = bench::median(key);
 }
 
 // Types at the end of the box and lets the window repaint, kKeystrokes
@@ -253,9 +216,7 @@ int main(int argc, char **argv)
         int qtArgc = 1;
         return child(argv[2], QString::fromLocal8Bit(argv[3]), qtArgc, argv);
     }
-    char path[4096] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    selfPath = length > 0 ? std::string(path, std::size_t(length)) : std::string(argv[0]);
+    selfPath = bench::selfPath(argv[0]);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 // spawn to exit, against a bare Qt Core program (goal: at most 1.5 times).
 // Audio: rendering alone, with the sound font loaded once and timed apart
 // (goal: at least 100 times faster than real time).
+#include "bench/child_process.h"
 #include "core/main_state.h"
 #include "export/audio.h"
 #include "export/melody_source.h"
@@ -13,14 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <spawn.h>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
@@ -65,30 +60,14 @@ Fixture &fixture()
 // Runs a program to its end; its wall time in seconds, or -1 when it failed.
 double timeProgram(std::vector<std::string> arguments)
 {
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::optional<bench::ChildRun> child = bench::runChild(std::move(arguments));
+    return child ? child->seconds : -1;
 }
 
 std::vector<std::string> bare() { return {BARE_CORE_PROGRAM}; }
 std::vector<std::string> exportTo(const char *output)
 {
     return {TUNOVO_EXPORT_PROGRAM, fixture().melodyPath, fixture().output(output)};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The export and the bare program alternating, so that a change in the
@@ -106,9 +85,9 @@ void exportRatio(benchmark::State &run, const char *output)
         bareTimes.push_back(bareTime);
         exportTimes.push_back(exportTime);
     }
-    run.counters["bare_ms"] = 1000 * median(bareTimes);
-    run.counters["export_ms"] = 1000 * median(exportTimes);
-    run.counters["ratio"] = median(exportTimes) / median(bareTimes);
+    run.counters["bare_ms"] = 1000 * bench::median(bareTimes);
+    run.counters["export_ms"] = 1000 * bench::median(exportTimes);
+    run.counters["ratio"] = bench::median(exportTimes) / bench::median(bareTimes);
 }
 
 void BM_ExportMidiRatio(benchmark::State &run) { exportRatio(run, "out.mid"); }

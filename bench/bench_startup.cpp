@@ -4,6 +4,7 @@
 // the child's peak memory (resident set) is read back from the kernel.
 // Goals: at most 1.25 times the bare window's wall time and 1.10 times its
 // peak memory, on the median of at least ten runs of BM_StartUpRatio.
+#include "bench/child_process.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
@@ -14,60 +15,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <optional>
-#include <spawn.h>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
 std::string selfPath;
 
-// Runs this executable as a child in the given role; returns the child's
-// peak resident set in KiB, or -1 when it failed.
-long runChild(const char *role)
+// One start of this executable as a child in the given role.
+std::optional<bench::ChildRun> timeChild(const char *role)
 {
-    char option[] = "--child";
-    std::string roleText = role;
-    char *argv[] = {selfPath.data(), option, roleText.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, selfPath.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
-}
-
-struct ChildRun {
-    double seconds = 0;
-    double peakKiB = 0;
-};
-
-// One child start, timed from spawn to exit.
-std::optional<ChildRun> timeChild(const char *role)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const long rss = runChild(role);
-    const auto end = std::chrono::steady_clock::now();
-    if (rss < 0)
-        return std::nullopt;
-    return ChildRun{std::chrono::duration<double>(end - start).count(), double(rss)};
+    return bench::runChild({selfPath, "--child", role});
 }
 
 void measure(benchmark::State &run, const char *role)
 {
     double peak = 0;
     for (auto _ : run) {
-        const std::optional<ChildRun> child = timeChild(role);
+        const std::optional<bench::ChildRun> child = timeChild(role);
         if (!child) {
             run.SkipWithError("the child process failed");
             return;
@@ -81,20 +46,14 @@ void measure(benchmark::State &run, const char *role)
 void BM_Reference_BareMainWindow(benchmark::State &run) { measure(run, "bare"); }
 void BM_StartUp(benchmark::State &run) { measure(run, "tunovo"); }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The two side by side, alternating, so that a change in the machine's load
 // hits both alike; the ratios are of the medians.
 void BM_StartUpRatio(benchmark::State &run)
 {
     std::vector<double> bareTimes, ownTimes, bareRss, ownRss;
     for (auto _ : run) {
-        const std::optional<ChildRun> bare = timeChild("bare");
-        const std::optional<ChildRun> own = timeChild("tunovo");
+        const std::optional<bench::ChildRun> bare = timeChild("bare");
+        const std::optional<bench::ChildRun> own = timeChild("tunovo");
         if (!bare || !own) {
             run.SkipWithError("the child process failed");
             return;
@@ -104,10 +63,10 @@ void BM_StartUpRatio(benchmark::State &run)
         bareRss.push_back(bare->peakKiB);
         ownRss.push_back(own->peakKiB);
     }
-    run.counters["time_ratio"] = median(ownTimes) / median(bareTimes);
-    run.counters["rss_ratio"] = median(ownRss) / median(bareRss);
-    run.counters["bare_ms"] = 1000 * median(bareTimes);
-    run.counters["tunovo_ms"] = 1000 * median(ownTimes);
+    run.counters["time_ratio"] = bench::median(ownTimes) / bench::median(bareTimes);
+    run.counters["rss_ratio"] = bench::median(ownRss) / bench::median(bareRss);
+    run.counters["bare_ms"] = 1000 * bench::median(bareTimes);
+    run.counters["tunovo_ms"] = 1000 * bench::median(ownTimes);
 }
 
 // The child: shows its window, waits until it is on screen, then closes it.
@@ -147,9 +106,7 @@ int main(int argc, char **argv)
         int qtArgc = 1;
         return child(role, qtArgc, argv);
     }
-    char path[4096] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    selfPath = length > 0 ? std::string(path, std::size_t(length)) : std::string(argv[0]);
+    selfPath = bench::selfPath(argv[0]);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
