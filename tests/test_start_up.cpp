@@ -45,19 +45,11 @@ private slots:
 void TestStartUp::firstShowStartsNoThread()
 {
     const auto threadCount = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
-    QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
     const uint before = threadCount();
-    {
-        FakePlatform platform;
-        MainWindow window(platform, std::chrono::milliseconds(0));
-        window.startUp();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!window.grab().isNull());
-        QCOMPARE(threadCount(), before);
-    }
-    QDir::setCurrent(previous);
+    StartedMainWindow main;
+    QVERIFY(QTest::qWaitForWindowExposed(main.window.get()));
+    QVERIFY(!main.window->grab().isNull());
+    QCOMPARE(threadCount(), before);
 }
 
 // A key closes the splash at once; the main window still waits for the end

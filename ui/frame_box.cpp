@@ -7,7 +7,9 @@ void FrameBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     const QFontMetrics metrics(font());
-    const int lineY = metrics.height() / 2;
+    // The border runs through the middle of the caption, or along the top
+    // when there is none.
+    const int lineY = title().isEmpty() ? 0 : metrics.height() / 2;
 
     painter.setPen(palette().color(group, QPalette::Mid));
     painter.drawRect(rect().adjusted(0, lineY, -1, -1));

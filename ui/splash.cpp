@@ -2,13 +2,13 @@
 
 #include "ui/artwork.h"
 #include "ui/design_font.h"
+#include "ui/frame_box.h"
 #include "ui/twips.h"
 
 #include "core/version.h"
 
 #include <QEvent>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -43,7 +43,7 @@ Splash::Splash(QWidget *parent)
     setLineWidth(2);
     setFixedSize(twips::toPixels(7380), twips::toPixels(4245));
 
-    auto *frame = new QGroupBox(this);
+    auto *frame = new FrameBox(QString(), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(twips::toPixels(150, 60, 7080, 4050));
     frame->installEventFilter(this);
