@@ -105,10 +105,10 @@ Synthesizer::~Synthesizer()
         m_api.delete_fluid_settings(m_settings);
 }
 
-bool Synthesizer::render(const Score &score, const Performance &performance, const QString &path,
+bool Synthesizer::render(const Score &score, const Performance &performance, int descriptor,
                          FileType type, QString *error)
 {
-    const std::unique_ptr<SoundFile> file = SoundFile::create(path, type, kSampleRate, error);
+    const std::unique_ptr<SoundFile> file = SoundFile::create(descriptor, type, kSampleRate, error);
     if (!file)
         return false;
 

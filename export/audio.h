@@ -36,8 +36,9 @@ public:
     Synthesizer(const Synthesizer &) = delete;
     Synthesizer &operator=(const Synthesizer &) = delete;
 
-    // Renders the score and its tail into a 16-bit file at path.
-    bool render(const Score &score, const Performance &performance, const QString &path,
+    // Renders the score and its tail as a 16-bit file into the open file
+    // behind descriptor.
+    bool render(const Score &score, const Performance &performance, int descriptor,
                 FileType type, QString *error);
     // Plays a MIDI file through the sound device for the given seconds (its
     // length and tail), or until Ctrl+C.

@@ -4,9 +4,15 @@
 #include "export/melody_source.h"
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
-#include "export/output_file.h"
+#include "export/interruption.h"
+#include "files/text_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,13 +34,17 @@ QString checkScore(const Score &score, const ExportRequest &request)
     return {};
 }
 
+// The sound font found and loaded, or nothing with the reason in error.
+std::unique_ptr<audio::Synthesizer> synthesizerFor(const ExportRequest &request, QString *error)
+{
+    const std::optional<QString> soundFont = audio::findSoundFont(request.soundFont, error);
+    return soundFont ? audio::Synthesizer::create(*soundFont, error) : nullptr;
+}
+
 QString play(const Score &score, const ExportRequest &request)
 {
     QString error;
-    const std::optional<QString> soundFont = audio::findSoundFont(request.soundFont, &error);
-    if (!soundFont)
-        return error;
-    const std::unique_ptr<audio::Synthesizer> synthesizer = audio::Synthesizer::create(*soundFont, &error);
+    const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
     if (!synthesizer
         || !synthesizer->play(midi::standardMidiFile(score, request.performance),
                               audio::seconds(score, request.performance), &error))
@@ -42,39 +52,62 @@ QString play(const Score &score, const ExportRequest &request)
     return {};
 }
 
-QString writeAudio(const Score &score, const ExportRequest &request, PendingOutput &output)
+// Whether two paths name the same file (also through a link).
+bool isSameFile(const QString &first, const QString &second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0
+        && ::stat(QFile::encodeName(second).constData(), &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QString cannotWrite(const QString &target, const QString &reason)
+{
+    const QString what = QFileInfo::exists(target) ? QStringLiteral("cannot replace the file")
+                                                   : QStringLiteral("cannot write in this folder");
+    return QStringLiteral("%1: %2: %3").arg(QDir::toNativeSeparators(target), what, reason);
+}
+
+// Audio is rendered into a file that takes the output's place only once
+// complete, as every other output is written.
+QString writeAudio(const Score &score, const ExportRequest &request)
 {
     QString error;
-    const std::optional<QString> soundFont = audio::findSoundFont(request.soundFont, &error);
-    if (!soundFont)
+    const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
+    if (!synthesizer)
         return error;
-    const std::unique_ptr<audio::Synthesizer> synthesizer = audio::Synthesizer::create(*soundFont, &error);
-    if (!synthesizer || !output.create(&error))
-        return error;
+    QSaveFile file(request.outputPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(request.outputPath, file.errorString());
     const audio::FileType type = request.format == ExportFormat::Wav ? audio::FileType::Wav
                                                                      : audio::FileType::Flac;
-    synthesizer->render(score, request.performance, output.temporaryPath(), type, &error);
-    return error;
+    const bool rendered = synthesizer->render(score, request.performance, file.handle(), type, &error);
+    // Ctrl+C stops the rendering; the output then stays as it was.
+    if (interrupted())
+        return QStringLiteral("interrupted");
+    if (!rendered)
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(request.outputPath), error);
+    if (!file.commit())
+        return cannotWrite(request.outputPath, file.errorString());
+    return {};
 }
 
 QString writeOutput(const Score &score, const ExportRequest &request)
 {
     if (isSameFile(request.melodyPath, request.outputPath))
         return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
-    PendingOutput output(request.outputPath);
-    QString error;
-    if (isAudio(request.format)) {
-        error = writeAudio(score, request, output);
-    } else {
-        const QByteArray bytes = request.format == ExportFormat::Midi
-            ? midi::standardMidiFile(score, request.performance)
-            : musicxml::partwiseScore(score, request.performance);
-        if (output.create(&error))
-            output.write(bytes, &error);
-    }
-    if (error.isEmpty())
-        output.commit(&error);
-    return error;
+    if (isAudio(request.format))
+        return writeAudio(score, request);
+    const QByteArray bytes = request.format == ExportFormat::Midi
+        ? midi::standardMidiFile(score, request.performance)
+        : musicxml::partwiseScore(score, request.performance);
+    if (interrupted())
+        return QStringLiteral("interrupted");
+    QString reason;
+    if (!textfile::writeWholeFile(request.outputPath, bytes, &reason))
+        return cannotWrite(request.outputPath, reason);
+    return {};
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 
 #include <sndfile.h>
 
-#include <QFile>
 #include <QLibrary>
 
 namespace {
 
 struct SndfileApi {
-    decltype(&::sf_open) open = nullptr;
+    decltype(&::sf_open_fd) open = nullptr;
     decltype(&::sf_writef_short) writef = nullptr;
     decltype(&::sf_close) close = nullptr;
     decltype(&::sf_strerror) strerror = nullptr;
@@ -21,7 +20,7 @@ const SndfileApi *sndfileApi()
         SndfileApi resolved;
         if (!library.load())
             return resolved;
-        resolved.open = reinterpret_cast<decltype(resolved.open)>(library.resolve("sf_open"));
+        resolved.open = reinterpret_cast<decltype(resolved.open)>(library.resolve("sf_open_fd"));
         resolved.writef = reinterpret_cast<decltype(resolved.writef)>(library.resolve("sf_writef_short"));
         resolved.close = reinterpret_cast<decltype(resolved.close)>(library.resolve("sf_close"));
         resolved.strerror = reinterpret_cast<decltype(resolved.strerror)>(library.resolve("sf_strerror"));
@@ -32,7 +31,7 @@ const SndfileApi *sndfileApi()
 
 }  // namespace
 
-std::unique_ptr<SoundFile> SoundFile::create(const QString &path, Type type, int sampleRate,
+std::unique_ptr<SoundFile> SoundFile::create(int descriptor, Type type, int sampleRate,
                                              QString *error)
 {
     const SndfileApi *api = sndfileApi();
@@ -44,9 +43,9 @@ std::unique_ptr<SoundFile> SoundFile::create(const QString &path, Type type, int
     info.samplerate = sampleRate;
     info.channels = 2;
     info.format = (type == Type::Wav ? SF_FORMAT_WAV : SF_FORMAT_FLAC) | SF_FORMAT_PCM_16;
-    SNDFILE *file = api->open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    SNDFILE *file = api->open(descriptor, SFM_WRITE, &info, SF_FALSE);
     if (!file) {
-        *error = QStringLiteral("%1: cannot write audio: %2").arg(path, QString::fromLocal8Bit(api->strerror(nullptr)));
+        *error = QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(api->strerror(nullptr)));
         return nullptr;
     }
     std::unique_ptr<SoundFile> sound(new SoundFile);

@@ -12,8 +12,9 @@ class SoundFile {
 public:
     enum class Type { Wav, Flac };
 
-    // Creates or truncates the file at path; nullptr with the reason in error.
-    static std::unique_ptr<SoundFile> create(const QString &path, Type type, int sampleRate,
+    // Writes into the open file behind descriptor (which stays open and
+    // stays the caller's); nullptr with the reason in error.
+    static std::unique_ptr<SoundFile> create(int descriptor, Type type, int sampleRate,
                                              QString *error);
     ~SoundFile();
     SoundFile(const SoundFile &) = delete;

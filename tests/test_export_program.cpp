@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace exportcases;
@@ -24,6 +25,18 @@ QStringList entriesOf(const QString &dir)
     for (const QFileInfo &info : infos)
         entries.append(QStringLiteral("%1 %2").arg(info.fileName()).arg(info.size()));
     return entries;
+}
+
+// Whether the process holds a file open in dir: its output, which may not
+// have a name there until it is complete.
+bool writesInto(qint64 pid, const QString &dir)
+{
+    const QFileInfoList handles = QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                      .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &handle : handles)
+        if (handle.symLinkTarget().startsWith(dir + QLatin1Char('/')))
+            return true;
+    return false;
 }
 
 QStringList withDir(QStringList arguments, const QString &dir)
@@ -51,6 +64,8 @@ private slots:
     void writesEachFormat();
     void replacesAnEarlierOutput();
     void replacesTheFileBehindALink();
+    void newOutputFollowsTheUmask_data();
+    void newOutputFollowsTheUmask();
     void reportsSkippedLinesAndGoesOn();
     void helpAndVersion();
     void failuresLeaveNoFile_data();
@@ -111,12 +126,14 @@ void TestExportProgram::writesEachFormat()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QFETCH(QByteArray, magic);
+    const QStringList before = entriesOf(m_dir->path());
     const exportprocess::Run run = exportprocess::run(withDir(arguments, m_dir->path()));
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.err, QString());
     QVERIFY(fixtures::readBytes(m_dir->filePath(output)).startsWith(magic));
-    // Nothing else is left in the folder: no temporary file.
+    // Nothing else is left in the folder: no temporary file, hidden or not.
     QCOMPARE(entriesOf(m_dir->path()).filter(QRegularExpression(QStringLiteral("^\\."))), QStringList());
+    QCOMPARE(entriesOf(m_dir->path()).size(), before.size() + 1);
 }
 
 void TestExportProgram::replacesAnEarlierOutput()
@@ -142,6 +159,25 @@ void TestExportProgram::replacesTheFileBehindALink()
     QVERIFY(fixtures::readBytes(earlier).startsWith("MThd"));
     QCOMPARE(QFile::permissions(earlier), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                               | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+// A new output gets the rights of any new file: what the umask allows.
+void TestExportProgram::newOutputFollowsTheUmask_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("MIDI") << "new.mid";
+    QTest::newRow("WAV") << "new.wav";
+}
+
+void TestExportProgram::newOutputFollowsTheUmask()
+{
+    QFETCH(QString, output);
+    const mode_t earlier = ::umask(077);
+    const exportprocess::Run run = exportprocess::run({m_dir->filePath("melody.tnf"), m_dir->filePath(output)});
+    ::umask(earlier);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(QFile::permissions(m_dir->filePath(output)),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 void TestExportProgram::reportsSkippedLinesAndGoesOn()
@@ -238,8 +274,11 @@ void TestExportProgram::ctrlCStopsRenderingWithoutAFile()
     process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM),
                   {"--tempo", "21", m_dir->filePath("long.tnf"), m_dir->filePath("long.wav")});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(entriesOf(m_dir->path()) != before, 10000);  // rendering has begun
-    ::kill(pid_t(process.processId()), SIGINT);
+    const qint64 pid = process.processId();
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(writesInto(pid, m_dir->path()), 10000);  // rendering has begun
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(pid), SIGINT);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);

@@ -1,3 +1,5 @@
+#include "export/export_job.h"
+#include "export/interruption.h"
 #include "export/melody_source.h"
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <csignal>
 
 using namespace exportcases;
 
@@ -118,6 +122,9 @@ private slots:
     void musicXmlIsValidAndHoldsTheNotes();
     void midiReadsBackTheSameNotes_data() { addCases(); }
     void midiReadsBackTheSameNotes();
+    // Last: Ctrl+C, once caught, stays caught for the rest of the process.
+    void interruptedExportLeavesTheOutput_data();
+    void interruptedExportLeavesTheOutput();
 };
 
 void TestExportWriters::musicXmlIsValidAndHoldsTheNotes()
@@ -197,6 +204,31 @@ void TestExportWriters::midiReadsBackTheSameNotes()
     QCOMPARE(midi["key"].toString(), keyName(fifths, mode == u"minor"));
     const qint64 end = score.quarters() * 480;
     QCOMPARE(midi["ends"].toArray(), (QJsonArray{end, end}));
+}
+
+void TestExportWriters::interruptedExportLeavesTheOutput_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("MIDI") << int(ExportFormat::Midi);
+    QTest::newRow("MusicXML") << int(ExportFormat::MusicXml);
+}
+
+// Ctrl+C while the melody is read or its output made: nothing is written.
+void TestExportWriters::interruptedExportLeavesTheOutput()
+{
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    ExportRequest request;
+    request.melodyPath = dir.filePath(QStringLiteral("melody.tnf"));
+    request.outputPath = dir.filePath(QStringLiteral("earlier output"));
+    request.format = ExportFormat(format);
+    QVERIFY(fixtures::writeBytes(request.melodyPath,
+                                 melodyFile("4/4", "Major", "C", quarters({"C", "D", "E", "F"}))));
+    QVERIFY(fixtures::writeBytes(request.outputPath, "earlier"));
+    watchInterruptions();
+    std::raise(SIGINT);
+    QCOMPARE(runExport(request).error, QStringLiteral("interrupted"));
+    QCOMPARE(fixtures::readBytes(request.outputPath), QByteArray("earlier"));
 }
 
 QTEST_GUILESS_MAIN(TestExportWriters)
