@@ -120,10 +120,11 @@ int main(int argc, char *argv[])
     Options options;
     if (!options.parser.parse(QCoreApplication::arguments()))
         return usageError(options, options.parser.errorText());
-    if (options.parser.isSet(QStringLiteral("help")))
-        options.parser.showHelp(0);
-    if (options.parser.isSet(QStringLiteral("version")))
-        options.parser.showVersion();
+    // Qt prints the usage (--help-all with Qt's own options) or the version
+    // and ends the program.
+    for (const char *shown : {"help", "help-all", "version"})
+        if (options.parser.isSet(QLatin1String(shown)))
+            options.parser.process(QCoreApplication::arguments());
 
     QString error;
     const std::optional<ExportRequest> request = options.request(&error);

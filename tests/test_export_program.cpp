@@ -195,10 +195,12 @@ void TestExportProgram::reportsSkippedLinesAndGoesOn()
 
 void TestExportProgram::helpAndVersion()
 {
-    const exportprocess::Run help = exportprocess::run({QStringLiteral("--help")});
-    QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--format", "--tempo", "--instrument", "--soundfont", "--play"})
-        QVERIFY2(help.out.contains(QLatin1String(option)), option);
+    for (const QString &asked : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
+        const exportprocess::Run help = exportprocess::run({asked});
+        QCOMPARE(help.exitCode, 0);
+        for (const char *option : {"--format", "--tempo", "--instrument", "--soundfont", "--play"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+    }
     const exportprocess::Run version = exportprocess::run({QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out.trimmed(), QStringLiteral("tunovo-export 4.0"));
