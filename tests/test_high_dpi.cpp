@@ -7,6 +7,7 @@
 #include "ui/splash.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 class TestHighDpi : public QObject {
@@ -94,10 +95,12 @@ void TestHighDpi::programIcon()
 // Bands are counted in device rows; the bar must still come out whole.
 void TestHighDpi::scrollBarInBandsLooksTheSame()
 {
+    StartedMainWindow main;
+    const int listing = main.find<QPlainTextEdit>("Text1")->verticalScrollBar()->height();
     for (int value : {0, 50}) {
-        const QImage whole = scrollBarPicture(false, 401, value, true);
+        const QImage whole = scrollBarPicture(false, listing, value, true);
         QCOMPARE(whole.devicePixelRatio(), 2.0);
-        QCOMPARE(scrollBarPicture(true, 401, value, true), whole);
+        QCOMPARE(scrollBarPicture(true, listing, value, true), whole);
     }
 }
 

@@ -286,11 +286,12 @@ void TestMainLayout::scrollBarInBandsLooksTheSame_data()
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("enabled");
+    const int listing = m_main->find<QPlainTextEdit>("Text1")->verticalScrollBar()->height();
     QTest::newRow("shorter than a band") << 40 << 0 << true;
-    QTest::newRow("the text box's") << 401 << 0 << true;
-    QTest::newRow("handle in the middle") << 401 << 50 << true;
+    QTest::newRow("the text box's") << listing << 0 << true;
+    QTest::newRow("handle in the middle") << listing << 50 << true;
     QTest::newRow("handle at the end") << 500 << 100 << true;
-    QTest::newRow("disabled") << 401 << 30 << false;
+    QTest::newRow("disabled") << listing << 30 << false;
 }
 
 // The text box's scroll bar is painted in bands; every pixel must come out

@@ -7,12 +7,27 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Device rows of one band: fewer than the raster engine splits between
 // threads.
 constexpr int kBandDeviceRows = 64;
+
+// Rows of the bar in one band: as many as fit in kBandDeviceRows device rows
+// with every band edge on the edge of a device row (a band edge inside a
+// device row would show); at a ratio that allows no such height, the whole
+// bar at once.
+int bandHeight(qreal ratio, int wholeHeight)
+{
+    for (int rows = int(kBandDeviceRows / ratio); rows > 0; --rows) {
+        const qreal deviceRows = rows * ratio;
+        if (qFuzzyCompare(deviceRows, std::round(deviceRows)))
+            return rows;
+    }
+    return wholeHeight;
+}
 
 class BandedScrollBarStyle : public QProxyStyle {
 public:
@@ -33,10 +48,9 @@ public:
         }
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
         const QRect whole = option->rect;
-        const int bandHeight = std::max(1, int(kBandDeviceRows / ratio));
-        for (int top = whole.top(); top <= whole.bottom(); top += bandHeight) {
-            const QRect band(whole.left(), top, whole.width(),
-                             std::min(bandHeight, whole.bottom() + 1 - top));
+        const int rows = bandHeight(ratio, whole.height());
+        for (int top = whole.top(); top <= whole.bottom(); top += rows) {
+            const QRect band(whole.left(), top, whole.width(), std::min(rows, whole.bottom() + 1 - top));
             QImage picture(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
             picture.setDevicePixelRatio(ratio);
             picture.fill(Qt::transparent);
