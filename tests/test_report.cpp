@@ -3,6 +3,7 @@
 #include "files/report.h"
 #include "support/fake_platform.h"
 #include "support/melody_fixtures.h"
+#include "support/planted_entry.h"
 #include "ui/qt_platform.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <thread>
 
-#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -385,41 +385,35 @@ void TestReport::scratchFileLostDuringTheRun()
 // through it.
 void TestReport::plantedScratchEntryIsReplaced_data()
 {
-    QTest::addColumn<QString>("planted");
+    QTest::addColumn<Planted>("planted");
     QTest::addColumn<bool>("atStartUp");
     for (const bool atStartUp : {true, false}) {
         const char *when = atStartUp ? "at start-up" : "during the run";
-        for (const char *kind : {"link to a file", "link to a missing file", "fifo", "folder"})
-            QTest::addRow("%s %s", kind, when) << QString(kind) << atStartUp;
+        for (Planted kind : {Planted::LinkToFile, Planted::DanglingLink, Planted::Fifo, Planted::Folder})
+            QTest::addRow("%s %s", nameOf(kind), when) << kind << atStartUp;
     }
 }
 
 void TestReport::plantedScratchEntryIsReplaced()
 {
-    QFETCH(QString, planted);
+    QFETCH(Planted, planted);
     QFETCH(bool, atStartUp);
     const QString scratch = path("tn.Dat");
     const QString target = path("target");
     const QByteArray targetBytes = "echo the user's own file\n";
     QVERIFY(writeBytes(target, targetBytes));
-    const auto plant = [&] {
+
+    const auto replaceScratch = [&] {
         QFile::remove(scratch);
-        if (planted == "link to a file")
-            QVERIFY(QFile::link(target, scratch));
-        else if (planted == "link to a missing file")
-            QVERIFY(QFile::link(path("missing"), scratch));
-        else if (planted == "fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(scratch).constData(), 0600), 0);
-        else
-            QVERIFY(QDir(m_dir->path()).mkdir("tn.Dat"));
+        return plant(planted, scratch, target, path("missing"));
     };
 
     MainState state = exampleState();
     if (atStartUp)
-        plant();
+        QVERIFY(replaceScratch());
     createScratchFile(state, m_dir->path());
     if (!atStartUp)
-        plant();
+        QVERIFY(replaceScratch());
     const QString reportText = QString::fromLatin1(report(state));
     QCOMPARE(printPreviewText(state), reportText);
     print(state, m_platform);
@@ -427,7 +421,7 @@ void TestReport::plantedScratchEntryIsReplaced()
 
     QCOMPARE(readBytes(target), targetBytes);
     QVERIFY(!QFileInfo::exists(path("missing")));
-    if (planted == "folder") {
+    if (planted == Planted::Folder) {
         QVERIFY(QFileInfo(scratch).isDir());
     } else {
         const QFileInfo entry(scratch);
@@ -436,7 +430,7 @@ void TestReport::plantedScratchEntryIsReplaced()
         QCOMPARE(readBytes(scratch), report(state));
     }
     // No temporary file is left behind.
-    const int files = planted == "folder" ? 1 : 2;
+    const int files = planted == Planted::Folder ? 1 : 2;
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::System).size(), files);
 }
 

@@ -1,6 +1,8 @@
 // Start-up with the splash, and the splash window itself.
 #include "files/report.h"
 #include "support/main_window_fixture.h"
+#include "support/melody_fixtures.h"
+#include "support/planted_entry.h"
 #include "ui/splash.h"
 
 #include <QAction>
@@ -11,7 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -56,9 +57,7 @@ void TestStartUp::firstShowStartsNoThread()
 // of the wait, and is filled before the user can reach it.
 void TestStartUp::mainWindowAppearsWhenTheWaitIsOver()
 {
-    QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const WorkingFolder folder;
     FakePlatform platform;
     const std::chrono::milliseconds wait(1000);
     MainWindow window(platform, wait);
@@ -91,8 +90,7 @@ void TestStartUp::mainWindowAppearsWhenTheWaitIsOver()
     QVERIFY(!visibleSplash());
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("cmbTop"))->count(), 16);
     QCOMPARE(window.state().saveStat, qint16(0));
-    QVERIFY(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("tn.Dat"))));
-    QDir::setCurrent(previous);
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("tn.Dat"))));
 }
 
 void TestStartUp::closingKeys_data()
@@ -159,55 +157,33 @@ void TestStartUp::splashDesign()
 
 void TestStartUp::scratchFileIsReplaced()
 {
-    QTemporaryDir folder;
-    QFile old(QDir(folder.path()).filePath(QStringLiteral("tn.Dat")));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("an earlier report\r\n");
-    old.close();
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    {
-        FakePlatform platform;
-        MainWindow window(platform, std::chrono::milliseconds(1));
-        window.startUp();
-        QCOMPARE(QFileInfo(old.fileName()).size(), 0);
-    }
-    QDir::setCurrent(previous);
+    const WorkingFolder folder;
+    const QString old = folder.filePath(QStringLiteral("tn.Dat"));
+    QVERIFY(fixtures::writeBytes(old, "an earlier report\r\n"));
+    FakePlatform platform;
+    MainWindow window(platform, std::chrono::milliseconds(1));
+    window.startUp();
+    QCOMPARE(QFileInfo(old).size(), 0);
 }
 
 void TestStartUp::plantedScratchEntry_data()
 {
-    QTest::addColumn<QString>("planted");
-    QTest::newRow("link to a file") << "link";
-    QTest::newRow("link to a missing file") << "dangling";
-    QTest::newRow("fifo") << "fifo";
-    QTest::newRow("folder") << "folder";
+    QTest::addColumn<Planted>("planted");
+    for (Planted kind : {Planted::LinkToFile, Planted::DanglingLink, Planted::Fifo, Planted::Folder})
+        QTest::newRow(nameOf(kind)) << kind;
 }
 
 // Whatever stands under the scratch file's name, the program starts, never
 // writes through it, and prints its report.
 void TestStartUp::plantedScratchEntry()
 {
-    QFETCH(QString, planted);
-    QTemporaryDir folder;
-    const QDir dir(folder.path());
-    const QString scratch = dir.filePath(QStringLiteral("tn.Dat"));
-    const QString target = dir.filePath(QStringLiteral("profile"));
-    QFile file(target);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("the user's own file\n");
-    file.close();
-    if (planted == "link")
-        QVERIFY(QFile::link(target, scratch));
-    else if (planted == "dangling")
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), scratch));
-    else if (planted == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(scratch).constData(), 0600), 0);
-    else
-        QVERIFY(dir.mkdir(QStringLiteral("tn.Dat")));
-
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    QFETCH(Planted, planted);
+    const WorkingFolder folder;
+    const QString scratch = folder.filePath(QStringLiteral("tn.Dat"));
+    const QString target = folder.filePath(QStringLiteral("profile"));
+    const QString missing = folder.filePath(QStringLiteral("missing"));
+    QVERIFY(fixtures::writeBytes(target, "the user's own file\n"));
+    QVERIFY(plant(planted, scratch, target, missing));
     {
         FakePlatform platform;
         MainWindow window(platform, std::chrono::milliseconds(1));
@@ -217,12 +193,9 @@ void TestStartUp::plantedScratchEntry()
         const QStringList lines = QString::fromLatin1(report(window.state())).split(QStringLiteral("\r\n"));
         QCOMPARE(platform.printLog.lines, lines.mid(0, lines.size() - 1));
     }
-    QDir::setCurrent(previous);
-    QFile check(target);
-    QVERIFY(check.open(QIODevice::ReadOnly));
-    QCOMPARE(check.readAll(), QByteArray("the user's own file\n"));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
-    QCOMPARE(QFileInfo(scratch).isDir(), planted == "folder");
+    QCOMPARE(fixtures::readBytes(target), QByteArray("the user's own file\n"));
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(QFileInfo(scratch).isDir(), planted == Planted::Folder);
     QVERIFY(!QFileInfo(scratch).isSymLink());
 }
 

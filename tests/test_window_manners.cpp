@@ -146,15 +146,12 @@ void TestWindowManners::failureMessages()
 {
     QFETCH(QString, command);
     QFETCH(QString, file);
-    QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const WorkingFolder folder;
     MessagePlatform platform;
     MainWindow window(platform, std::chrono::milliseconds(1));
     window.startUp();
 
-    const QString path = QDir(folder.path()).filePath(file);
+    const QString path = folder.filePath(file);
     platform.saveAnswers = {path};
     platform.openAnswers = {path};
     platform.printerFailsAtLine = 3;

@@ -10,24 +10,28 @@
 
 #include <memory>
 
+// The process works in a fresh folder of its own while this lives, and
+// back in the earlier one afterwards, also when a check fails on the way.
+struct WorkingFolder {
+    QTemporaryDir folder;
+    QString previous = QDir::currentPath();
+
+    WorkingFolder() { QDir::setCurrent(folder.path()); }
+    ~WorkingFolder() { QDir::setCurrent(previous); }
+    QString filePath(const QString &name) const { return folder.filePath(name); }
+};
+
 // A started main window on a fake platform, in a working folder of its own
 // (start-up creates the scratch file there). The splash waits 1 ms.
 struct StartedMainWindow {
-    QTemporaryDir folder;
-    QString previousFolder = QDir::currentPath();
+    WorkingFolder folder;
     FakePlatform platform;
     std::unique_ptr<MainWindow> window;
 
     StartedMainWindow()
     {
-        QDir::setCurrent(folder.path());
         window = std::make_unique<MainWindow>(platform, std::chrono::milliseconds(1));
         window->startUp();
-    }
-    ~StartedMainWindow()
-    {
-        window.reset();
-        QDir::setCurrent(previousFolder);
     }
 
     // Shortcuts of the window reach it only while it is the active window.
