@@ -5,7 +5,6 @@
 #include "core/platform.h"
 #include "core/random.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +37,6 @@ struct MainState {
     QStringList fileLines;  // lines of the file read by the last Open
     OpenTextFile scratchStream;
     OpenTextFile melodyStream;
-    // The last report written. Print and Print Preview show it from here, so
-    // that they show this run's report even without a scratch file.
-    QByteArray lastReport;
 
     RandomGenerator random;
     FileDialogSettings CommonDialog1;

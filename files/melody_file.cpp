@@ -89,13 +89,18 @@ void saveAs(MainState &state, Platform &platform)
     saveRecord(state, platform);
 }
 
+bool saveAsFileInUse(const MainState &state)
+{
+    return state.saveStat == -1 && state.melodyStream.isOpen()
+        && state.melodyStream.path == state.filNam2;
+}
+
 void save(MainState &state, Platform &platform)
 {
     // Save writes only the file that the last Save As named. After a Save As
     // that could not create its file, the file still in use holds an earlier
     // melody, which Save must not overwrite: ask for a name again.
-    if (state.saveStat == -1 && state.melodyStream.isOpen()
-        && state.melodyStream.path == state.filNam2)
+    if (saveAsFileInUse(state))
         saveRecord(state, platform);
     else
         saveAs(state, platform);

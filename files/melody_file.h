@@ -15,6 +15,10 @@ QByteArray melodyRecord(const MainState &state);
 // file then stays whole.
 bool savestuff1(MainState &state, QString *error = nullptr);
 
+// Whether the melody file in use is the one the last Save As named and
+// created: the file Save writes and Print shows.
+bool saveAsFileInUse(const MainState &state);
+
 // The File menu commands. A cancelled dialog ends the command with nothing
 // changed and nothing shown. A failed file operation ends it with the state
 // as the steps before it left it, and the platform shows the file and why.

@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "files/code_page.h"
 #include "files/line_reader.h"
+#include "files/melody_file.h"
 #include "files/record_text.h"
 #include "files/text_file.h"
 
@@ -32,8 +33,7 @@ const std::array<QString, 9> kKeyLabels = {
 // and Print Preview show the report instead.
 std::optional<QByteArray> currentMelodyFile(const MainState &state)
 {
-    if (state.saveStat != -1 || !state.melodyStream.isOpen()
-        || state.melodyStream.path != state.filNam2)
+    if (!saveAsFileInUse(state))
         return std::nullopt;
     return textfile::readWholeFile(state.filNam2);
 }
@@ -41,6 +41,31 @@ std::optional<QByteArray> currentMelodyFile(const MainState &state)
 QString scratchName(const MainState &state)
 {
     return state.scratchStream.isOpen() ? state.scratchStream.path : state.filnam;
+}
+
+bool writeScratch(const MainState &state, const QByteArray &written)
+{
+    return !state.scratchStream.isOpen() || textfile::replaceEntry(state.scratchStream.path, written);
+}
+
+struct PrintSource {
+    QByteArray bytes;
+    QString name;
+};
+
+// What Print and Print Preview show: the current melody file, or else the
+// report, written first into the scratch file. The report shown is the one
+// just made, not what the scratch file holds a moment later: another copy
+// of the program in the same folder may write there, and a scratch file
+// that can no longer be written (its folder renamed, a folder in its place)
+// loses only the copy on disk.
+PrintSource printSource(const MainState &state)
+{
+    const QByteArray written = report(state);
+    writeScratch(state, written);
+    if (std::optional<QByteArray> melody = currentMelodyFile(state))
+        return {*melody, state.filNam2};
+    return {written, scratchName(state)};
 }
 
 }  // namespace
@@ -60,7 +85,6 @@ void createScratchFile(MainState &state, const QString &folder)
 {
     state.filnam = QStringLiteral("tn.Dat");
     state.scratchStream.path.clear();
-    state.lastReport.clear();
     // Resolved once, so that later file dialogs in other folders do not move it.
     const QString path = QDir::cleanPath(QFileInfo(QDir(folder), state.filnam).absoluteFilePath());
     // A new file takes the entry's place: whatever someone planted under that
@@ -69,12 +93,9 @@ void createScratchFile(MainState &state, const QString &folder)
         state.scratchStream.path = path;
 }
 
-bool savestuff(MainState &state, QString *error)
+bool savestuff(const MainState &state)
 {
-    state.lastReport = report(state);
-    if (!state.scratchStream.isOpen())
-        return true;
-    return textfile::replaceEntry(state.scratchStream.path, state.lastReport, error);
+    return writeScratch(state, report(state));
 }
 
 void print(MainState &state, Platform &platform)
@@ -82,23 +103,14 @@ void print(MainState &state, Platform &platform)
     const std::unique_ptr<Printer> printer = platform.choosePrinter();
     if (!printer)
         return;
-    // A scratch file that can no longer be written (its folder renamed, a
-    // folder in its place) loses only the copy on disk: the report is printed
-    // from memory.
-    savestuff(state);
-    // The report just written, not what the scratch file holds a moment
-    // later: another copy of the program in the same folder may write there.
-    std::optional<QByteArray> source = currentMelodyFile(state);
-    const QString sourceName = source ? state.filNam2 : scratchName(state);
-    if (!source)
-        source = state.lastReport;
+    const PrintSource source = printSource(state);
     const auto printerFailed = [&] {
-        platform.showFailure(sourceName, QCoreApplication::translate(
+        platform.showFailure(source.name, QCoreApplication::translate(
                                              "report", "The printer did not take the document"));
     };
     if (!printer->setFontPointSize(kPrintPointSize))
         return printerFailed();
-    LineReader reader(*source);
+    LineReader reader(source.bytes);
     QByteArrayView line;
     while (reader.next(line)) {
         if (!printer->printLine(codepage::decode(line)))
@@ -111,16 +123,10 @@ void print(MainState &state, Platform &platform)
 
 QString printPreviewText(MainState &state)
 {
-    savestuff(state);
-    // The report just written, not what the scratch file holds a moment
-    // later: another copy of the program in the same folder may write there.
-    std::optional<QByteArray> source = currentMelodyFile(state);
-    if (!source)
-        source = state.lastReport;
-
+    const QByteArray source = printSource(state).bytes;
     QString text;
-    text.reserve(source->size() + 2);
-    LineReader reader(*source);
+    text.reserve(source.size() + 2);
+    LineReader reader(source);
     QByteArrayView line;
     while (reader.next(line)) {
         text += codepage::decode(line);

@@ -15,10 +15,9 @@ QByteArray report(const MainState &state);
 // the report in memory only.
 void createScratchFile(MainState &state, const QString &folder);
 
-// Builds the report, keeps it in lastReport and writes it into the scratch
-// file, if there is one. Returns false when the scratch file could not be
-// written; error (when given) then says why.
-bool savestuff(MainState &state, QString *error = nullptr);
+// Writes the report into the scratch file, if there is one. Returns false
+// when the scratch file could not be written.
+bool savestuff(const MainState &state);
 
 // The Print command. A cancelled printer dialog ends it with nothing shown;
 // any other failure ends it and the platform shows the file and why.
