@@ -42,6 +42,6 @@ public:
     virtual std::unique_ptr<Printer> choosePrinter() = 0;
 
     // Tells the user, without waiting for an answer, that a command failed
-    // on file (a path, or a printer's name) for reason.
+    // on file (the file it wrote, read or printed) for reason.
     virtual void showFailure(const QString &file, const QString &reason) = 0;
 };

@@ -23,6 +23,15 @@ bool failed(QString *error, const QString &reason)
     return false;
 }
 
+// Writes under Qt's buffer size fail only when the buffer is flushed, and a
+// commit or rename afterwards would not notice.
+bool writeAll(QFileDevice &file, QByteArrayView bytes, QString *error)
+{
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return failed(error, file.errorString());
+    return true;
+}
+
 }  // namespace
 
 std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
@@ -81,11 +90,8 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(error, file.errorString());
-    // Writes under Qt's buffer size fail only when the buffer is flushed, and
-    // commit() would not notice: it would put an empty file in the old one's
-    // place.
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-        failed(error, file.errorString());
+    // commit() would otherwise put an incomplete file in the old one's place.
+    if (!writeAll(file, bytes, error)) {
         file.cancelWriting();
         return false;
     }
@@ -97,12 +103,11 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
 bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error)
 {
     const QFileInfo entry(path);
-    QTemporaryFile file(entry.absolutePath() + QLatin1Char('/') + entry.fileName()
-                        + QStringLiteral(".XXXXXX"));
+    QTemporaryFile file(entry.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!file.open())
         return failed(error, file.errorString());
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        return failed(error, file.errorString());  // the temporary file removes itself
+    if (!writeAll(file, bytes, error))
+        return false;  // the temporary file removes itself
     // A temporary file is private to its owner; the entry gets the rights a
     // newly created file would have.
     const mode_t mask = ::umask(0);

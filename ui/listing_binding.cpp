@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 ListingBinding::ListingBinding(Listing &listing, QPlainTextEdit *view, QObject *parent)
@@ -24,17 +23,10 @@ void ListingBinding::refresh()
     if (m_listing.revision() == m_shownRevision && text.size() == m_shownLength)
         return;
     const QSignalBlocker blocker(m_view);
-    if (m_listing.revision() == m_shownRevision && text.size() > m_shownLength && m_shownLength >= 0) {
-        QTextCursor end(m_view->document());
-        end.movePosition(QTextCursor::End);
-        const QString tail = listing::toDocument(text.mid(m_shownLength));
-        view::breakLinesAlsoFor(m_view, tail);
-        end.insertText(tail);
-    } else {
-        const QString shown = listing::toDocument(text);
-        view::breakLinesFor(m_view, shown);
-        m_view->setPlainText(shown);
-    }
+    if (m_listing.revision() == m_shownRevision && text.size() > m_shownLength && m_shownLength >= 0)
+        view::appendText(m_view, text.mid(m_shownLength));
+    else
+        view::showText(m_view, text);
     remember();
 }
 

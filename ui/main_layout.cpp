@@ -180,10 +180,10 @@ QComboBox *makeComboBox(QWidget *parent, const Row &row)
     combo->setLineEdit(edit);
     // Typed text is only shown: it neither adds entries nor completes to one.
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
+    delete edit->completer();
     combo->setValidator(new TypedTextValidator(combo));
     combo->setEditText(QString::fromUtf8(row.caption));
-    combo->lineEdit()->setCursorPosition(0);
+    edit->setCursorPosition(0);
     return combo;
 }
 

@@ -80,7 +80,6 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
 
     bindSettingsPanel();
     bindKeyNotes();
-    refresh();
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,6 +1,5 @@
 #include "ui/text_window.h"
 
-#include "core/listing.h"
 #include "ui/artwork.h"
 #include "ui/twips.h"
 #include "ui/view_helpers.h"
@@ -50,9 +49,7 @@ QMainWindow *createTextWindow(const TextWindowDesign &design, const QString &tex
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabStopDistance(8 * box->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    const QString shown = listing::toDocument(text);
-    view::breakLinesFor(box, shown);
-    box->setPlainText(shown);
+    view::showText(box, text);
     box->setReadOnly(design.readOnly);
     if (design.readOnly)
         box->setFrameShape(QFrame::NoFrame);

@@ -1,9 +1,12 @@
 #include "ui/view_helpers.h"
 
+#include "core/listing.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextCursor>
 
 namespace view {
 
@@ -46,6 +49,22 @@ void breakLinesAlsoFor(QPlainTextEdit *box, QStringView text)
 {
     if (box->wordWrapMode() != QTextOption::WrapAnywhere && hasLongRunWithoutBlanks(text))
         box->setWordWrapMode(QTextOption::WrapAnywhere);
+}
+
+void showText(QPlainTextEdit *box, const QString &crLfText)
+{
+    const QString shown = listing::toDocument(crLfText);
+    breakLinesFor(box, shown);
+    box->setPlainText(shown);
+}
+
+void appendText(QPlainTextEdit *box, const QString &crLfText)
+{
+    const QString tail = listing::toDocument(crLfText);
+    breakLinesAlsoFor(box, tail);
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(tail);
 }
 
 void showComboBox(QComboBox *combo, const ComboBox &state)

@@ -23,6 +23,11 @@ void breakLinesFor(QPlainTextEdit *box, QStringView text);
 // added to what the box already shows.
 void breakLinesAlsoFor(QPlainTextEdit *box, QStringView text);
 
+// Shows text with CR LF line ends (a listing, a report) in the box, and
+// adds more such text at its end.
+void showText(QPlainTextEdit *box, const QString &crLfText);
+void appendText(QPlainTextEdit *box, const QString &crLfText);
+
 void showComboBox(QComboBox *combo, const ComboBox &state);
 // Also clears a button of an exclusive group, which Qt does not allow directly.
 void showOptionButton(QRadioButton *button, const OptionButton &state);
