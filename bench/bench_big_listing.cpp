@@ -13,6 +13,7 @@
 #include "files/code_page.h"
 #include "files/melody_file.h"
 #include "support/fake_platform.h"
+#include "support/melody_fixtures.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -37,9 +38,7 @@ constexpr int kKeystrokes = 20;
 
 QByteArray recordWithListing(const QByteArray &listing)
 {
-    MainState state;
-    state.Text1.setText(QStringLiteral("@listing@"));
-    return melodyRecord(state).replace("@listing@", listing);
+    return fixtures::recordWithListing(listing, MainState());
 }
 
 QByteArray bigRecord()

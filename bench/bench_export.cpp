@@ -123,7 +123,9 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
     const Performance performance;
     const QString path = QString::fromStdString(fixture().output(output));
     for (auto _ : run) {
-        if (!synthesizer->render(score, performance, path, type, &error)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !synthesizer->render(score, performance, file.handle(), type, &error)) {
             run.SkipWithError(qPrintable(error));
             return;
         }

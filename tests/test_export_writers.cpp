@@ -5,12 +5,12 @@
 #include "export/musicxml_writer.h"
 #include "export/score.h"
 #include "support/export_cases.h"
+#include "support/program_run.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,25 +32,6 @@ Score scoreOf(const QByteArray &file, const QTemporaryDir &dir)
     QString error;
     QStringList warnings;
     return buildScore(loadMelodyFile(path, &error).value(), &warnings);
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
 }
 
 // The notes of a MusicXML file in the form of notesText().
@@ -146,8 +127,8 @@ void TestExportWriters::musicXmlIsValidAndHoldsTheNotes()
     const QByteArray xml = musicxml::partwiseScore(scoreOf(file, dir), kPerformance);
     const QString path = dir.filePath(QStringLiteral("melody.musicxml"));
     QVERIFY(fixtures::writeBytes(path, xml));
-    const ToolRun lint = runTool(xmllint, {"--noout", "--nonet", "--schema", schema, path});
-    QVERIFY2(lint.exitCode == 0, lint.err.constData());
+    const programrun::Run lint = programrun::run(xmllint, {"--noout", "--nonet", "--schema", schema, path});
+    QVERIFY2(lint.exitCode == 0, qPrintable(lint.err));
 
     QCOMPARE(notesOfMusicXml(xml), notes);
     QCOMPARE(textOf(xml, QStringLiteral("work-title")), QStringLiteral("melody"));
@@ -173,9 +154,9 @@ void TestExportWriters::midiReadsBackTheSameNotes()
     const Score score = scoreOf(file, dir);
     const QString path = dir.filePath(QStringLiteral("melody.mid"));
     QVERIFY(fixtures::writeBytes(path, midi::standardMidiFile(score, kPerformance)));
-    const ToolRun read = runTool(python, {QStringLiteral(TUNOVO_TEST_DIR "/read_midi.py"), path});
-    QVERIFY2(read.exitCode == 0, read.err.constData());
-    const QJsonObject midi = QJsonDocument::fromJson(read.out).object();
+    const programrun::Run read = programrun::run(python, {QStringLiteral(TUNOVO_TEST_DIR "/read_midi.py"), path});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const QJsonObject midi = QJsonDocument::fromJson(read.out.toUtf8()).object();
 
     // Tied pieces sound as one note.
     QJsonArray expected;

@@ -18,14 +18,6 @@ using namespace fixtures;
 
 namespace {
 
-// A melody file whose listing is listing, as Save writes it.
-QByteArray recordWithListing(const QByteArray &listing)
-{
-    MainState state = exampleState();
-    state.Text1.setText(QStringLiteral("@listing@"));
-    return melodyRecord(state).replace("@listing@", listing);
-}
-
 // What the text box holds, in the state's form.
 QString shownListing(QPlainTextEdit *box)
 {

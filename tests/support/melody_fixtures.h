@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/main_state.h"
+#include "files/melody_file.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -67,6 +68,13 @@ inline MainState exampleState()
     setDisplayFields(state, kExampleFields);
     state.Text1.setText(kExampleListing);
     return state;
+}
+
+// A melody file whose listing is listing, as Save writes it.
+inline QByteArray recordWithListing(const QByteArray &listing, MainState state = exampleState())
+{
+    state.Text1.setText(QStringLiteral("@listing@"));
+    return melodyRecord(state).replace("@listing@", listing);
 }
 
 }  // namespace fixtures
