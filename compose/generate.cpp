@@ -32,8 +32,8 @@ void generateNormal(MainState &state, Platform &platform)
             degreeCommand(state, platform, *degree);
             state.melNotes[i] = noteText(state, *degree);
         } else {
-            enterNote(state, platform, kRestText);
-            state.melNotes[i] = kRestText;
+            enterNote(state, platform, listing::kRestText);
+            state.melNotes[i] = listing::kRestText;
         }
         ++state.npVal;
     }

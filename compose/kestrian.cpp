@@ -33,7 +33,7 @@ void generateKestrian(MainState &state, Platform &platform)
     for (int i = 0; i != *n - 1; ++i, ++j) {
         drawRandom(state, platform, kLoopDrawSize);
         const std::optional<Degree> degree = loopDegree(state.rVal);
-        state.loopEntries[j] = listing::entry(degree ? noteText(state, *degree) : kRestText, 1);
+        state.loopEntries[j] = listing::entry(degree ? noteText(state, *degree) : listing::kRestText, 1);
     }
 
     drawRandom(state, platform, kClosingDrawSize);

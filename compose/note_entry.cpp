@@ -7,7 +7,7 @@ QString noteText(const MainState &state, Degree degree)
 {
     const int index = int(degree);
     if (degree == Degree::Octave)
-        return QLatin1Char('^') + state.lblnote[index];
+        return listing::kOctaveMark + state.lblnote[index];
     return state.lblnote[index];
 }
 

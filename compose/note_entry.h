@@ -14,9 +14,6 @@ enum class DurationChoice { Quarter, Half, Whole, Random, Manual };
 // The three Display Options buttons.
 enum class DisplayOption { Quarter, Half, Whole };
 
-// The note text of a rest.
-inline const QString kRestText = QStringLiteral("x");
-
 // The note text of a degree's listing entry: its degree name field, with
 // "^" in front for the octave.
 QString noteText(const MainState &state, Degree degree);

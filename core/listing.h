@@ -12,6 +12,9 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 inline const QString kHeader = QStringLiteral("Note\tDuration");
 // What the listing holds when the window is created: the header with a line end.
 inline const QString kInitial = kHeader + kCrLf;
+// The note text of a rest, and the mark before a note an octave up.
+inline const QString kRestText = QStringLiteral("x");
+inline constexpr QChar kOctaveMark = u'^';
 
 // CR LF, the note text, TAB, the duration's decimal digits.
 QString entry(const QString &noteText, qint16 duration);

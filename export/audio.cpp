@@ -29,7 +29,6 @@ const std::array<const char *, 4> kSystemSoundFonts = {
 const std::array<const char *, 2> kSoundDrivers = {"pulseaudio", "alsa"};
 
 constexpr int kFramesPerChunk = 4096;
-constexpr int kVelocity = 80;
 // FluidSynth's default gain leaves room for many voices at once; a melody
 // has one, and at that gain it would sound faint.
 constexpr double kGain = 2.0;

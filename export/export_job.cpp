@@ -128,9 +128,9 @@ std::optional<ExportFormat> formatFromName(const QString &name)
 std::optional<ExportFormat> formatFromExtension(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("mid") || suffix == QLatin1String("midi"))
+    if (suffix == QLatin1String("mid"))
         return ExportFormat::Midi;
-    if (suffix == QLatin1String("musicxml") || suffix == QLatin1String("xml"))
+    if (suffix == QLatin1String("xml"))
         return ExportFormat::MusicXml;
     return formatFromName(suffix);
 }

@@ -55,9 +55,9 @@ std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
         *reason = QStringLiteral("no note text");
         return std::nullopt;
     }
-    if (note == u"x")
+    if (note == listing::kRestText)
         return entry;
-    if (note.startsWith(u'^')) {
+    if (note.startsWith(listing::kOctaveMark)) {
         entry.octaveUp = true;
         note = note.sliced(1);
     }

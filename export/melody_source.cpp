@@ -7,32 +7,6 @@
 
 #include <QFileInfo>
 
-#include <array>
-#include <utility>
-
-namespace {
-
-// The fixed headings of a melody record and their lines. Open itself takes
-// any text; a file without them was not written by Save and is refused here
-// rather than exported as an empty or made-up melody.
-bool hasRecordHeadings(const QStringList &lines)
-{
-    const std::array<std::pair<int, const char *>, 6> headings = {{
-        {2, "Melody Length"},
-        {6, "Time Signature"},
-        {10, "Mode"},
-        {14, "Key"},
-        {18, "Key Values"},
-        {30, "Melody"},
-    }};
-    for (const auto &[line, heading] : headings) {
-        if (lines.value(line) != QLatin1String(heading) || lines.value(line + 1) != recordtext::kDashes)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error)
 {
@@ -41,15 +15,19 @@ std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error)
         *error = QStringLiteral("%1: no such file").arg(path);
         return std::nullopt;
     }
-    const std::optional<QByteArray> bytes = textfile::readWholeFile(path);
+    QString reason;
+    const std::optional<QByteArray> bytes = textfile::readWholeFile(path, &reason);
     if (!bytes) {
-        *error = QStringLiteral("%1: cannot read the file").arg(path);
+        *error = QStringLiteral("%1: cannot read the file: %2").arg(path, reason);
         return std::nullopt;
     }
 
     MainState state;
     openRecord(state, *bytes);
-    if (!hasRecordHeadings(state.fileLines)) {
+    // Open itself takes any text; a file without the record's headings was
+    // not written by Save and is refused rather than exported as an empty
+    // or made-up melody.
+    if (!recordtext::hasHeadings(state.fileLines)) {
         *error = QStringLiteral("%1: not a Tunovo melody file").arg(path);
         return std::nullopt;
     }

@@ -12,8 +12,6 @@ struct MelodySource {
     QString mode;
     QString key;
     QString listing;
-    // Line number in the file, counted from 1, of the listing's first line.
-    int listingFirstLine = 33;
 };
 
 // Reads a melody file through Open. Returns nothing, with the reason in

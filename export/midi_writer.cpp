@@ -7,7 +7,6 @@ namespace midi {
 namespace {
 
 constexpr int kChannel = 0;  // channel 1
-constexpr int kVelocity = 80;
 constexpr int kReleaseVelocity = 64;
 constexpr int kMinorModeIndex = 5;
 

@@ -4,6 +4,7 @@
 #include "export/key_spelling.h"
 #include "export/listing_notes.h"
 #include "export/melody_source.h"
+#include "files/record_text.h"
 
 #include <QRegularExpression>
 
@@ -141,7 +142,7 @@ Score buildScore(const MelodySource &source, QStringList *warnings)
     score.key = spelling::keySignature(root, modeIndex);
 
     const std::vector<ListingEntry> entries =
-        readListing(source.listing, source.fileName, source.listingFirstLine, warnings);
+        readListing(source.listing, source.fileName, recordtext::kFirstListingLine + 1, warnings);
     score.notes.reserve(entries.size());
     MeasureWriter writer(score);
     for (const ListingEntry &entry : entries) {

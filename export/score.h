@@ -65,6 +65,10 @@ struct Performance {
     int program = 1;   // General MIDI program, 1 to 128
 };
 
+// How hard every note is struck (MIDI's 1 to 127), in the MIDI file and in
+// the audio alike.
+inline constexpr int kVelocity = 80;
+
 // Reads the melody as notes in measures. Settings that cannot be read and
 // listing lines that are not notes are reported in warnings, each naming the
 // file (and the line), and the melody is read on without them.

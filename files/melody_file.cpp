@@ -17,7 +17,6 @@ namespace {
 using listing::kCrLf;
 
 const QString kEnd = QStringLiteral("end");
-constexpr int kFirstListingLine = 32;
 
 // Open removes blanks around each line; TABs and everything else stay.
 QByteArrayView trimBlanks(QByteArrayView line)
@@ -148,7 +147,7 @@ void openRecord(MainState &state, QByteArrayView bytes)
     }
 
     QString listing = QStringLiteral(" ");
-    for (qsizetype k = kFirstListingLine; k < lines.size() && lines.at(k) != kEnd; ++k) {
+    for (qsizetype k = recordtext::kFirstListingLine; k < lines.size() && lines.at(k) != kEnd; ++k) {
         listing += lines.at(k);
         listing += kCrLf;
     }

@@ -2,9 +2,35 @@
 
 #include "core/main_state.h"
 
+#include <array>
+
 namespace recordtext {
 
 using listing::kCrLf;
+
+namespace {
+
+struct Heading {
+    int line;
+    const char *text;
+};
+
+// Loop length, time signature, mode, key, key values, melody.
+constexpr std::array<Heading, 6> kHeadings = {{
+    {2, "Melody Length"},
+    {6, "Time Signature"},
+    {10, "Mode"},
+    {14, "Key"},
+    {18, "Key Values"},
+    {30, "Melody"},
+}};
+
+QString headingText(int index)
+{
+    return QString::fromLatin1(kHeadings[index].text);
+}
+
+}  // namespace
 
 QString settingsLines(const MainState &state)
 {
@@ -12,17 +38,27 @@ QString settingsLines(const MainState &state)
     const auto section = [&](const QString &heading, const QString &value) {
         text += heading + kCrLf + kDashes + kCrLf + value + kCrLf + kCrLf;
     };
-    section(QStringLiteral("Melody Length"), state.lblTopNum);
-    section(QStringLiteral("Time Signature"), state.lblBottemNum);
-    section(QStringLiteral("Mode"), state.lblModeVal);
-    section(QStringLiteral("Key"), state.lblKeyVal);
-    text += QStringLiteral("Key Values") + kCrLf + kDashes + kCrLf;
+    section(headingText(0), state.lblTopNum);
+    section(headingText(1), state.lblBottemNum);
+    section(headingText(2), state.lblModeVal);
+    section(headingText(3), state.lblKeyVal);
+    text += headingText(4) + kCrLf + kDashes + kCrLf;
     return text;
 }
 
 QString melodyHeading()
 {
-    return kCrLf + QStringLiteral("Melody") + kCrLf + kDashes + kCrLf;
+    return kCrLf + headingText(5) + kCrLf + kDashes + kCrLf;
+}
+
+bool hasHeadings(const QStringList &lines)
+{
+    for (const Heading &heading : kHeadings) {
+        if (lines.value(heading.line) != QLatin1String(heading.text)
+            || lines.value(heading.line + 1) != kDashes)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace recordtext

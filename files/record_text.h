@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct MainState;
 
@@ -18,5 +19,12 @@ QString settingsLines(const MainState &state);
 
 // Lines 29 to 31: an empty line, "Melody" and dashes.
 QString melodyHeading();
+
+// The record's line, counted from 0, where the listing starts.
+inline constexpr int kFirstListingLine = 32;
+
+// Whether lines hold every heading of a record, each above its dashes, where
+// Save puts them.
+bool hasHeadings(const QStringList &lines);
 
 }  // namespace recordtext
