@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -76,9 +77,8 @@ class TestFullDisk : public QObject {
 private slots:
     void init();
 
-    void limitKeepsEarlierFiles_data();
-    void limitKeepsEarlierFiles();
-    void fullDiskKeepsEarlierFiles();
+    void runningOutOfRoomKeepsEarlierFiles_data();
+    void runningOutOfRoomKeepsEarlierFiles();
     void sizeLimitDoesNotEndTheProgram();
 
 private:
@@ -94,31 +94,52 @@ void TestFullDisk::init()
     m_platform = FakePlatform();
 }
 
-void TestFullDisk::limitKeepsEarlierFiles_data()
+void TestFullDisk::runningOutOfRoomKeepsEarlierFiles_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Save") << "save";
-    QTest::newRow("Save As of the same file") << "saveAs";
-    QTest::newRow("the report of Print") << "print";
+    QTest::addColumn<bool>("fullDisk");
+    for (const bool fullDisk : {false, true}) {
+        const char *how = fullDisk ? "on a full disk" : "past a size limit";
+        QTest::addRow("Save %s", how) << "save" << fullDisk;
+        QTest::addRow("Save As of the same file %s", how) << "saveAs" << fullDisk;
+        QTest::addRow("the report of Print %s", how) << "print" << fullDisk;
+    }
 }
 
-void TestFullDisk::limitKeepsEarlierFiles()
+// The room runs out either through a file-size limit, which works anywhere,
+// or on a real full disk, a small tmpfs that only root may mount.
+void TestFullDisk::runningOutOfRoomKeepsEarlierFiles()
 {
     QFETCH(QString, command);
+    QFETCH(bool, fullDisk);
+    std::optional<SmallDisk> disk;
+    if (fullDisk) {
+        disk.emplace();
+        if (!disk->mounted())
+            QSKIP(qPrintable("cannot mount a small tmpfs here (" + disk->error() + ")"));
+    }
+    const QDir folder(fullDisk ? disk->path(QString()) : m_dir->path());
+    const auto file = [&folder](const char *name) { return folder.filePath(QLatin1String(name)); };
+
     MainState state = exampleState();
-    createScratchFile(state, m_dir->path());
-    m_platform.saveAnswers = {path("a.tnf"), path("a.tnf")};
+    createScratchFile(state, folder.path());
+    m_platform.saveAnswers = {file("a.tnf"), file("a.tnf")};
     saveAs(state, m_platform);
     QVERIFY(savestuff(state));
-    const QByteArray melody = readBytes(path("a.tnf"));
-    const QByteArray scratch = readBytes(path("tn.Dat"));
+    const QByteArray melody = readBytes(file("a.tnf"));
+    const QByteArray scratch = readBytes(file("tn.Dat"));
     QCOMPARE(melody.size(), 385);
     QCOMPARE(scratch.size(), 461);
 
     state.Text1.setText(kOtherListing);
     {
-        FileSizeLimit limit(100);
-        QVERIFY(limit.active());
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk) {
+            QVERIFY(disk->fill());
+        } else {
+            limit.emplace(100);
+            QVERIFY(limit->active());
+        }
         if (command == "save") {
             save(state, m_platform);
         } else if (command == "saveAs") {
@@ -128,42 +149,14 @@ void TestFullDisk::limitKeepsEarlierFiles()
             print(state, m_platform);
         }
     }
-    QCOMPARE(readBytes(path("a.tnf")), melody);
-    QCOMPARE(readBytes(path("tn.Dat")), scratch);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({"a.tnf", "tn.Dat"}));
+    QCOMPARE(readBytes(file("a.tnf")), melody);
+    QCOMPARE(readBytes(file("tn.Dat")), scratch);
+    const QStringList expected = fullDisk ? QStringList({"a.tnf", "filler", "tn.Dat"})
+                                          : QStringList({"a.tnf", "tn.Dat"});
+    QCOMPARE(folder.entryList(QDir::Files), expected);
     // Print goes on with the report it could not keep on disk.
     if (command == "print")
         QCOMPARE(m_platform.printLog.lines.last(), QString("D\t2"));
-}
-
-void TestFullDisk::fullDiskKeepsEarlierFiles()
-{
-    SmallDisk disk;
-    if (!disk.mounted())
-        QSKIP(qPrintable("cannot mount a small tmpfs here (" + disk.error() + ")"));
-
-    MainState state = exampleState();
-    createScratchFile(state, disk.path(QString()));
-    m_platform.saveAnswers = {disk.path("a.tnf"), disk.path("a.tnf")};
-    saveAs(state, m_platform);
-    QVERIFY(savestuff(state));
-    const QByteArray melody = readBytes(disk.path("a.tnf"));
-    const QByteArray scratch = readBytes(disk.path("tn.Dat"));
-    QCOMPARE(melody.size(), 385);
-    QCOMPARE(scratch.size(), 461);
-
-    QVERIFY(disk.fill());
-    state.Text1.setText(kOtherListing);
-    save(state, m_platform);
-    QCOMPARE(readBytes(disk.path("a.tnf")), melody);
-    saveAs(state, m_platform);
-    QCOMPARE(readBytes(disk.path("a.tnf")), melody);
-    state.saveStat = 0;
-    print(state, m_platform);
-    QCOMPARE(readBytes(disk.path("tn.Dat")), scratch);
-    QCOMPARE(m_platform.printLog.lines.last(), QString("D\t2"));
-    QCOMPARE(QDir(disk.path(QString())).entryList(QDir::Files),
-             QStringList({"a.tnf", "filler", "tn.Dat"}));
 }
 
 // The default action of SIGXFSZ would end the program at the first write
