@@ -14,9 +14,8 @@
 namespace {
 
 using fuzzchecks::kCrLf;
-using fuzzchecks::kEnd;
 using fuzzchecks::kFieldLines;
-using fuzzchecks::kFirstListingLine;
+using fuzzchecks::expectedListing;
 using fuzzchecks::kLinesForAllFields;
 
 std::array<const QString *, 13> displayFields(const MainState &s)
@@ -24,14 +23,6 @@ std::array<const QString *, 13> displayFields(const MainState &s)
     return {&s.lblTopNum, &s.lblBottemNum, &s.lblModeVal, &s.lblKeyVal, &s.lblKeyHead,
             &s.lblnote[0], &s.lblnote[1],  &s.lblnote[2], &s.lblnote[3], &s.lblnote[4],
             &s.lblnote[5], &s.lblnote[6],  &s.lblnote[7]};
-}
-
-QString expectedListing(const QStringList &lines)
-{
-    QString listing = QStringLiteral(" ");
-    for (qsizetype k = kFirstListingLine; k < lines.size() && lines[k] != kEnd; ++k)
-        listing += lines[k] + kCrLf;
-    return listing;
 }
 
 QString checkFields(const MainState &state, const QStringList &lines)

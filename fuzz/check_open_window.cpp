@@ -23,8 +23,6 @@
 
 namespace {
 
-using fuzzchecks::kCrLf;
-using fuzzchecks::kEnd;
 using fuzzchecks::kFieldLines;
 using fuzzchecks::kFirstListingLine;
 using fuzzchecks::kLinesForAllFields;
@@ -164,12 +162,8 @@ private:
             if (after.fields[i] != expected)
                 return QStringLiteral("display field from line %1 is wrong").arg(line);
         }
-        QString listing = before.listing;
-        if (lines.size() >= kLinesForAllFields) {
-            listing = QStringLiteral(" ");
-            for (qsizetype k = kFirstListingLine; k < lines.size() && lines[k] != kEnd; ++k)
-                listing += lines[k] + kCrLf;
-        }
+        const QString listing =
+            lines.size() >= kLinesForAllFields ? fuzzchecks::expectedListing(lines) : before.listing;
         if (after.listing != listing)
             return QStringLiteral("the listing is wrong for a file of %1 lines").arg(lines.size());
         if (after.saveStat != before.saveStat || after.filNam2 != before.filNam2)

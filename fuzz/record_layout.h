@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -15,5 +16,15 @@ inline constexpr int kLinesForAllFields = 29;
 
 // Lines of the record that Open puts into the display fields, in its order.
 inline constexpr std::array<int, 13> kFieldLines = {4, 8, 12, 16, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+
+// The listing Open builds from the lines of a record: a blank, then every
+// line from the listing's first up to "end", each with CR LF.
+inline QString expectedListing(const QStringList &lines)
+{
+    QString listing = QStringLiteral(" ");
+    for (qsizetype k = kFirstListingLine; k < lines.size() && lines[k] != kEnd; ++k)
+        listing += lines[k] + kCrLf;
+    return listing;
+}
 
 }  // namespace fuzzchecks
