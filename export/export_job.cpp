@@ -1,10 +1,10 @@
 #include "export/export_job.h"
 
 #include "export/audio.h"
+#include "export/interruption.h"
 #include "export/melody_source.h"
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
-#include "export/interruption.h"
 #include "files/text_file.h"
 
 #include <QDir>

@@ -43,6 +43,9 @@ Splash::Splash(QWidget *parent)
     setLineWidth(2);
     setFixedSize(twips::toPixels(7380), twips::toPixels(4245));
 
+    // Drawn like the main window's frames. Fusion's own group box stretches
+    // a picture for its border, and Qt's raster painting starts a pool of
+    // threads for that, which the start would wait for.
     auto *frame = new FrameBox(QString(), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(twips::toPixels(150, 60, 7080, 4050));
