@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Entry points of the Tunovo build. See README.md.
 BUILD ?= build
 JOBS ?= $(shell nproc)

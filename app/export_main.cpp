@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunovo-export: a melody file as MIDI, MusicXML or audio, or played.
 #include "core/version.h"
 #include "export/export_job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open of huge melody files through the main window, each in a fresh process
 // so that its peak memory can be read back from the kernel, against the same
 // listing shown in a bare QPlainTextEdit of the same size.

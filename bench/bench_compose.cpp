@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generation and Reduce for a loop of 16, each beside its reference: the
 // bare cost of building a listing of the same size by string appends.
 #include "compose/generate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tunovo-export on a 64-note melody. MIDI and MusicXML: the whole process,
 // spawn to exit, against a bare Qt Core program (goal: at most 1.5 times).
 // Audio: rendering alone, with the sound font loaded once and timed apart

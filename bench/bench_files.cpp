@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Melody files and the report, each beside its reference: the same bytes
 // written and read with a plain QFile, which is the least any file command
 // must cost.

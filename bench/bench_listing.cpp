@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A degree command through the main window, on a listing that starts empty
 // (the header alone) and on one of 100,000 lines. The window adds only the
 // new entry to its text box, so both should cost about the same: the goal is

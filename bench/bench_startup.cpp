@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the main window shown, with the splash wait at zero, against a
 // bare QMainWindow with a menu bar shown and closed the same way. Each run is
 // a fresh process, so wall time includes everything a user waits for, and

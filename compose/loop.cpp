@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "compose/loop.h"
 
 std::optional<Degree> loopDegree(qint16 draw)

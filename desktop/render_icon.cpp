@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time helper: writes the program icon, drawn by our artwork code, as
 // PNG files for the desktop's icon theme.
 #include "ui/artwork.h"

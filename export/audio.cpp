@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/audio.h"
 
 #include "export/fluid_api.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/checks.h"
 #include "fuzz/plain_lines.h"
 #include "fuzz/record_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole Open through the main window, on a window that already shows a
 // melody: the file dialog's answer, the file checks, the reading, the fields
 // and the listing as the text box shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open on arbitrary file bytes.
 #include "fuzz/checks.h"
 #include "fuzz/fault.h"

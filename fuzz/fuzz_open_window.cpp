@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole Open through the main window, offscreen, on arbitrary input.
 #include "fuzz/checks.h"
 #include "fuzz/fault.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a MIDI file with mido, a reader independent of the exporter, and
 prints what the export tests compare as JSON: the file type and resolution,
 the tempo, time and key signature, the melody track's name and program, and

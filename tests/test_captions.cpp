@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the main window is whole, the lists show the start of
 // their texts, and texts from files are never taken as markup.
 #include "support/main_window_fixture.h"

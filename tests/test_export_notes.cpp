@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scale.h"
 #include "export/key_spelling.h"
 #include "export/melody_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_job.h"
 #include "export/interruption.h"
 #include "export/melody_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that run out of room: on a full disk, past a file-size limit. The
 // file that was there before must stay as it was, byte for byte.
 #include "core/main_state.h"

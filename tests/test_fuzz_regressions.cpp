@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input the fuzzers ever broke the program with, and their seeds, run
 // through the same checks the fuzz targets make.
 #include "fuzz/checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen with two device pixels to each pixel (run with
 // QT_SCALE_FACTOR=2), the pictures are drawn with all of them.
 #include "support/main_window_fixture.h"

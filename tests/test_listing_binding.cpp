@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing across the boundary between the state (CR LF line ends) and
 // the text box (paragraphs): every character but a converted line end
 // comes back as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing text box as the user edits it: every character an opened file
 // held survives an edit, commands see what was typed, and a huge listing
 // shows whole.

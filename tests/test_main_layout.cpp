@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls after start-up, row by row of the window design.
 #include "support/main_window_fixture.h"
 #include "support/scroll_bar_picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user's session through the main window's widgets: what the user does
 // reaches the state, and what the commands change shows in the widgets.
 #include "support/main_window_fixture.h"

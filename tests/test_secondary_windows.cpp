@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Staff, Tablature, Circle of Fifths, Melody Information and Print
 // Preview windows, opened from the main window.
 #include "files/report.h"

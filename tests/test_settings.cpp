@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/main_state.h"
 #include "core/scale.h"
 #include "settings/settings_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with the splash, and the splash window itself.
 #include "files/report.h"
 #include "support/main_window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/code_page.h"
 #include "files/line_reader.h"
 #include "files/text_file.h"

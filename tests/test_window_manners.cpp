@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the windows meet the window system and the user: the main window's
 // border and close request, the focus after start-up, failure messages that
 // nothing waits on, the paper windows' File menus and the file dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binds the Key Notes frame (degree commands and names), the Display Options
 // buttons and the play controls to MainState.
 #include "ui/main_window.h"

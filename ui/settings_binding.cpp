@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binds the settings panel (the four lists, their Manual/Random pairs, the
 // Manual/Automatic pair and the Melody Storage fields) to MainState.
 #include "ui/main_window.h"

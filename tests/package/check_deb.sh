@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a built tree, as make deb does, and checks
 # what it holds: the programs stripped, the desktop entry, icons, metainfo,
 # manual pages and Debian documents, and dependencies on Qt 6.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built tree into a scratch prefix as make install does, checks
 # the programs are stripped, then runs make uninstall and checks that no file
 # is left behind.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs scripts/install-deps against stand-ins for id, sudo, dpkg-query and
 # apt-get, and checks what it would install, how, and what it says.
 # usage: check_install_deps.sh SCRIPT

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the package checks: a scratch folder removed on exit, and a
 # count of failures that each check reports through fail and ends with finish.
 work=$(mktemp -d)
