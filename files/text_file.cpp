@@ -4,14 +4,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace textfile {
 
@@ -24,52 +24,121 @@ bool failed(QString *error, const QString &reason)
     return false;
 }
 
-// Writes under Qt's buffer size fail only when the buffer is flushed, and a
-// commit or rename afterwards would not notice.
-bool writeAll(QFileDevice &file, QByteArrayView bytes, QString *error)
+bool failedWith(QString *error, int code)
 {
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        return failed(error, file.errorString());
+    return failed(error, QString::fromLocal8Bit(std::strerror(code)));
+}
+
+QString tooLarge()
+{
+    return QCoreApplication::translate("textfile", "File too large");
+}
+
+// The file a name stands for, links followed as far as they lead: a link to
+// a missing file names the file to create.
+QString followLinks(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+// A new file in folder under a short name of its own, whatever the length of
+// the name it is to replace; -1 with errno set when none can be made.
+int createTemporary(const QString &folder, QByteArray *name)
+{
+    QByteArray pattern = QFile::encodeName(folder) + "/.tnv-XXXXXX";
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor >= 0)
+        *name = pattern;
+    return descriptor;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int descriptor, QByteArrayView bytes, QString *error)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return failedWith(error, written < 0 ? errno : ENOSPC);
+        data += written;
+        left -= written;
+    }
     return true;
+}
+
+bool isRegularOrMissing(const QByteArray &name)
+{
+    struct stat entry {};
+    return ::stat(name.constData(), &entry) != 0 ? errno == ENOENT : S_ISREG(entry.st_mode);
 }
 
 }  // namespace
 
+QString notRegularFile()
+{
+    return QCoreApplication::translate("textfile", "not a regular file");
+}
+
 std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        failed(error, QCoreApplication::translate("textfile", "Not a regular file"));
+    // Opening a pipe without O_NONBLOCK would wait for a writer; what was
+    // opened is then checked, not the name, which may have changed since.
+    const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        failedWith(error, errno);
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failed(error, file.errorString());
+    const auto closeOnReturn = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0) {
+        failedWith(error, errno);
         return std::nullopt;
     }
-    if (file.size() > kMaxFileSize) {
-        failed(error, QCoreApplication::translate("textfile", "File too large"));
+    if (!S_ISREG(opened.st_mode)) {
+        failed(error, notRegularFile());
         return std::nullopt;
     }
+    if (opened.st_size > kMaxFileSize) {
+        failed(error, tooLarge());
+        return std::nullopt;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
 
     // Read in chunks rather than trusting the size: files under /proc report
     // 0, and a file may grow while we read it.
     constexpr qint64 kChunk = 1024 * 1024;
     QByteArray bytes;
-    bytes.reserve(file.size() + kChunk);
+    bytes.reserve(qsizetype(opened.st_size + kChunk));
     for (;;) {
         const qsizetype done = bytes.size();
         bytes.resize(done + kChunk);
-        const qint64 got = file.read(bytes.data() + done, kChunk);
+        const ssize_t got = ::read(descriptor, bytes.data() + done, size_t(kChunk));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(done);
+            continue;
+        }
         if (got < 0) {
-            failed(error, file.errorString());
+            failedWith(error, errno);
             return std::nullopt;
         }
         bytes.resize(done + got);
         if (got == 0)
             break;
         if (bytes.size() > kMaxFileSize) {
-            failed(error, QCoreApplication::translate("textfile", "File too large"));
+            failed(error, tooLarge());
             return std::nullopt;
         }
     }
@@ -78,51 +147,130 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
 
 bool canCreate(const QString &path, QString *error)
 {
-    QSaveFile probe(path);
-    const bool opened = probe.open(QIODevice::WriteOnly);
-    if (!opened)
-        failed(error, probe.errorString());
-    probe.cancelWriting();
-    return opened;
+    OutputFile probe(path);
+    return probe.open(OutputFile::Others::Refused, error);  // and removed again
 }
 
 bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(error, file.errorString());
-    // commit() would otherwise put an incomplete file in the old one's place.
-    if (!writeAll(file, bytes, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return failed(error, file.errorString());
-    return true;
+    OutputFile file(path);
+    return file.open(OutputFile::Others::Refused, error) && file.write(bytes, error)
+        && file.commit(error);
 }
 
 bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error)
 {
     const QFileInfo entry(path);
-    QTemporaryFile file(entry.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return failed(error, file.errorString());
-    if (!writeAll(file, bytes, error))
-        return false;  // the temporary file removes itself
+    QByteArray temporary;
+    const int descriptor = createTemporary(entry.absolutePath(), &temporary);
+    if (descriptor < 0)
+        return failedWith(error, errno);
     // A temporary file is private to its owner; the entry gets the rights a
     // newly created file would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(file.handle(), 0666 & ~mask) != 0)
-        return failed(error, QString::fromLocal8Bit(std::strerror(errno)));
-    file.close();
-    // rename(2) replaces the entry itself; Qt's renames refuse an existing
-    // name or, like QSaveFile, follow a link to its target.
-    if (::rename(QFile::encodeName(file.fileName()).constData(),
-                 QFile::encodeName(entry.absoluteFilePath()).constData())
-        != 0)
-        return failed(error, QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
+    const bool written = writeAll(descriptor, bytes, error)
+        && (::fchmod(descriptor, newFileMode()) == 0 || failedWith(error, errno));
+    const bool closed = ::close(descriptor) == 0 || failedWith(error, errno);
+    // rename(2) replaces the entry itself, never what a link points to.
+    if (!written || !closed
+        || (::rename(temporary.constData(), QFile::encodeName(entry.absoluteFilePath()).constData()) != 0
+            && !failedWith(error, errno))) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+OutputFile::OutputFile(const QString &path) : m_path(path) {}
+
+OutputFile::~OutputFile()
+{
+    discard();
+}
+
+void OutputFile::discard()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+bool OutputFile::open(Others others, QString *error)
+{
+    discard();
+    m_refuseOthers = others == Others::Refused;
+    const QString target = followLinks(m_path);
+    m_target = QFile::encodeName(target);
+    struct stat existing {};
+    const bool exists = ::stat(m_target.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        return failedWith(error, errno);
+    if (exists && S_ISDIR(existing.st_mode))
+        return failedWith(error, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        if (m_refuseOthers)
+            return failed(error, notRegularFile());
+        // A pipe or device takes the stream as it comes; there is no file
+        // to keep whole, and putting one in its place would destroy it.
+        m_descriptor = ::open(m_target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (m_descriptor < 0)
+            return failedWith(error, errno);
+        struct stat opened {};
+        if (::fstat(m_descriptor, &opened) == 0 && !S_ISREG(opened.st_mode))
+            return true;
+        // A regular file took the name meanwhile: it is replaced as usual.
+        discard();
+        return open(others, error);
+    }
+    if (exists && ::access(m_target.constData(), W_OK) != 0)
+        return failedWith(error, errno);
+
+    m_descriptor = createTemporary(QFileInfo(target).absolutePath(), &m_temporary);
+    if (m_descriptor < 0)
+        return failedWith(error, errno);
+    // The replacement keeps the rights of the file it replaces; a new file
+    // gets what the umask allows.
+    if (::fchmod(m_descriptor, exists ? existing.st_mode & 07777 : newFileMode()) != 0) {
+        const int code = errno;
+        discard();
+        return failedWith(error, code);
+    }
+    return true;
+}
+
+bool OutputFile::write(QByteArrayView bytes, QString *error)
+{
+    return writeAll(m_descriptor, bytes, error);
+}
+
+bool OutputFile::commit(QString *error)
+{
+    if (m_descriptor < 0)
+        return failed(error, QCoreApplication::translate("textfile", "not open"));
+    // A full disk may show only when the data reaches it.
+    const bool synced = m_temporary.isEmpty() || ::fsync(m_descriptor) == 0 || failedWith(error, errno);
+    const bool closed = ::close(m_descriptor) == 0 || (synced && failedWith(error, errno));
+    m_descriptor = -1;
+    if (!synced || !closed) {
+        discard();
+        return false;
+    }
+    if (m_temporary.isEmpty())
+        return true;
+    // The check at open may be stale: a pipe or device put in the file's
+    // place since then is not replaced.
+    if (m_refuseOthers && !isRegularOrMissing(m_target)) {
+        discard();
+        return failed(error, notRegularFile());
+    }
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
+        const int code = errno;
+        discard();
+        return failedWith(error, code);
+    }
+    m_temporary.clear();
     return true;
 }
 
