@@ -3,9 +3,11 @@
 #include "core/version.h"
 #include "export/export_job.h"
 #include "export/interruption.h"
+#include "export/shown_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <optional>
@@ -14,9 +16,39 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// Messages quote file names and texts from files: no control character in
+// them reaches the terminal raw.
 void printError(const QString &message)
 {
-    std::fprintf(stderr, "tunovo-export: %s\n", qPrintable(message));
+    std::fprintf(stderr, "tunovo-export: %s\n", qPrintable(withoutControls(message)));
+}
+
+// An argument as bytes that can be read: printable ASCII kept, every other
+// byte as an escape.
+QString escapedBytes(const QByteArray &bytes)
+{
+    QString shown;
+    for (const char byte : bytes) {
+        const auto code = uchar(byte);
+        if (code >= 0x20 && code < 0x7f)
+            shown += QLatin1Char(byte);
+        else
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+// The first argument that Qt would turn into another name (bytes that are
+// not UTF-8 become U+FFFD), or nothing. Such a name would read or write
+// another file than the one named.
+std::optional<QByteArray> argumentQtCannotHold(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(argument)) != argument)
+            return argument;
+    }
+    return std::nullopt;
 }
 
 // A number from the command line within [low, high], or nothing.
@@ -72,6 +104,10 @@ struct Options {
                              : QStringLiteral("a melody file and an output file are needed");
             return std::nullopt;
         }
+        if (!playing && files.at(1).isEmpty()) {
+            *error = QStringLiteral("the output file name is empty");
+            return std::nullopt;
+        }
         ExportRequest request;
         request.melodyPath = files.at(0);
         request.outputPath = playing ? QString() : files.at(1);
@@ -114,6 +150,8 @@ int usageError(const Options &options, const QString &message)
 
 int main(int argc, char *argv[])
 {
+    // Before Qt starts any thread of its own.
+    watchInterruptions();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tunovo-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TUNOVO_VERSION));
@@ -127,12 +165,18 @@ int main(int argc, char *argv[])
         if (options.parser.isSet(QLatin1String(shown)))
             options.parser.process(QCoreApplication::arguments());
 
+    if (const std::optional<QByteArray> name = argumentQtCannotHold(argc, argv)) {
+        printError(QStringLiteral("\"%1\": this name is not valid UTF-8, and would be taken as another "
+                                  "file's; rename the file")
+                       .arg(escapedBytes(*name)));
+        return 1;
+    }
+
     QString error;
     const std::optional<ExportRequest> request = options.request(&error);
     if (!request)
         return usageError(options, error);
 
-    watchInterruptions();
     const ExportOutcome outcome = runExport(*request);
     for (const QString &warning : outcome.warnings)
         printError(warning);

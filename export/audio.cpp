@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace audio {
 
 namespace {
@@ -41,6 +43,19 @@ QString withReason(const QString &message)
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
 }
 
+// What a name that is neither a file nor a folder stands for.
+QString notASoundFontFile(const QString &path)
+{
+    struct stat entry {};
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0)
+        return QStringLiteral("sound font not found");
+    if (S_ISFIFO(entry.st_mode))
+        return QStringLiteral("a FIFO (named pipe), not a sound font");
+    if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode))
+        return QStringLiteral("a device, not a sound font");
+    return QStringLiteral("not a regular file, not a sound font");
+}
+
 }  // namespace
 
 double seconds(const Score &score, const Performance &performance)
@@ -51,9 +66,13 @@ double seconds(const Score &score, const Performance &performance)
 std::optional<QString> findSoundFont(const QString &requested, QString *error)
 {
     if (!requested.isEmpty()) {
-        if (QFileInfo(requested).isFile())
+        const QFileInfo named(requested);
+        if (named.isFile())
             return requested;
-        *error = QStringLiteral("%1: sound font not found").arg(requested);
+        // FluidSynth would wait for ever on a pipe.
+        *error = QStringLiteral("%1: %2").arg(requested, !named.exists() ? QStringLiteral("sound font not found")
+                                                  : named.isDir() ? QStringLiteral("a folder, not a sound font")
+                                                                  : notASoundFontFile(requested));
         return std::nullopt;
     }
     for (const char *path : kSystemSoundFonts) {

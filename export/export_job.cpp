@@ -11,7 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <new>
 
 #include <sys/stat.h>
 
@@ -65,33 +66,72 @@ bool isSameFile(const QString &first, const QString &second)
 
 QString cannotWrite(const QString &target, const QString &reason)
 {
-    const QString what = QFileInfo::exists(target) ? QStringLiteral("cannot replace the file")
-                                                   : QStringLiteral("cannot write in this folder");
+    struct stat entry {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &entry) == 0;
+    const QString what = !exists ? QStringLiteral("cannot write in this folder")
+        : S_ISREG(entry.st_mode) || S_ISDIR(entry.st_mode) ? QStringLiteral("cannot replace the file")
+                                                           : QStringLiteral("cannot write");
     return QStringLiteral("%1: %2: %3").arg(QDir::toNativeSeparators(target), what, reason);
 }
 
-// Audio is rendered into a file that takes the output's place only once
-// complete, as every other output is written.
+// The output as it is being written: a temporary file that takes the
+// output's place only once complete (removed if the export is interrupted),
+// or, for a pipe or device, the output itself.
+class Output {
+public:
+    explicit Output(const QString &path) : m_path(path), m_file(path) {}
+    ~Output() { setUnfinishedFile({}); }
+
+    bool open(QString *error)
+    {
+        QString reason;
+        if (!m_file.open(textfile::OutputFile::Others::WrittenDirectly, &reason)) {
+            *error = cannotWrite(m_path, reason);
+            return false;
+        }
+        setUnfinishedFile(m_file.temporaryName());
+        return true;
+    }
+    int handle() const { return m_file.handle(); }
+    bool write(QByteArrayView bytes, QString *error)
+    {
+        QString reason;
+        if (m_file.write(bytes, &reason))
+            return true;
+        *error = cannotWrite(m_path, reason);
+        return false;
+    }
+    QString commit()
+    {
+        QString reason;
+        if (finishUnlessInterrupted([&] { return m_file.commit(&reason); }))
+            return {};
+        return interrupted() ? QStringLiteral("interrupted") : cannotWrite(m_path, reason);
+    }
+
+private:
+    QString m_path;
+    textfile::OutputFile m_file;
+};
+
 QString writeAudio(const Score &score, const ExportRequest &request)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
     if (!synthesizer)
         return error;
-    QSaveFile file(request.outputPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(request.outputPath, file.errorString());
+    Output output(request.outputPath);
+    if (!output.open(&error))
+        return error;
     const audio::FileType type = request.format == ExportFormat::Wav ? audio::FileType::Wav
                                                                      : audio::FileType::Flac;
-    const bool rendered = synthesizer->render(score, request.performance, file.handle(), type, &error);
+    const bool rendered = synthesizer->render(score, request.performance, output.handle(), type, &error);
     // Ctrl+C stops the rendering; the output then stays as it was.
     if (interrupted())
         return QStringLiteral("interrupted");
     if (!rendered)
         return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(request.outputPath), error);
-    if (!file.commit())
-        return cannotWrite(request.outputPath, file.errorString());
-    return {};
+    return output.commit();
 }
 
 QString writeOutput(const Score &score, const ExportRequest &request)
@@ -105,10 +145,25 @@ QString writeOutput(const Score &score, const ExportRequest &request)
         : musicxml::partwiseScore(score, request.performance);
     if (interrupted())
         return QStringLiteral("interrupted");
-    QString reason;
-    if (!textfile::writeWholeFile(request.outputPath, bytes, &reason))
-        return cannotWrite(request.outputPath, reason);
-    return {};
+    Output output(request.outputPath);
+    QString error;
+    if (!output.open(&error) || !output.write(bytes, &error))
+        return error;
+    return output.commit();
+}
+
+ExportOutcome exportMelody(const ExportRequest &request)
+{
+    ExportOutcome outcome;
+    const std::optional<MelodySource> source = loadMelodyFile(request.melodyPath, &outcome.error);
+    if (!source)
+        return outcome;
+    const Score score = buildScore(*source, &outcome.warnings);
+    outcome.error = checkScore(score, request);
+    if (!outcome.error.isEmpty())
+        return outcome;
+    outcome.error = request.outputPath.isEmpty() ? play(score, request) : writeOutput(score, request);
+    return outcome;
 }
 
 }  // namespace
@@ -138,14 +193,13 @@ std::optional<ExportFormat> formatFromExtension(const QString &path)
 
 ExportOutcome runExport(const ExportRequest &request)
 {
-    ExportOutcome outcome;
-    const std::optional<MelodySource> source = loadMelodyFile(request.melodyPath, &outcome.error);
-    if (!source)
-        return outcome;
-    const Score score = buildScore(*source, &outcome.warnings);
-    outcome.error = checkScore(score, request);
-    if (!outcome.error.isEmpty())
-        return outcome;
-    outcome.error = request.outputPath.isEmpty() ? play(score, request) : writeOutput(score, request);
-    return outcome;
+    const InterruptibleWork work;
+    if (interrupted())
+        return {{}, QStringLiteral("interrupted")};
+    try {
+        return exportMelody(request);
+    } catch (const std::bad_alloc &) {
+        // Whatever was being written has been removed on the way out.
+        return {{}, QStringLiteral("out of memory")};
+    }
 }

@@ -1,7 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Ctrl+C and termination set a flag instead of ending the program, so that
-// playing stops cleanly and an interrupted output leaves no file behind.
+#include <QByteArray>
+
+#include <functional>
+
+// Ctrl+C and termination. The export checks interrupted() where it can stop
+// cleanly (rendering, playing, before the output takes its place). Where it
+// cannot (FluidSynth loading a sound font, a big melody being read, a pipe
+// waiting for its reader), a watcher thread ends the program a moment after
+// the signal, removing the unfinished output first.
 void watchInterruptions();
 bool interrupted();
+// What a signal does to the export running.
+void requestInterruption();
+
+// Marks the export as running for as long as it lives: only then does an
+// interruption end the program from the watcher.
+class InterruptibleWork {
+public:
+    InterruptibleWork();
+    ~InterruptibleWork();
+    InterruptibleWork(const InterruptibleWork &) = delete;
+    InterruptibleWork &operator=(const InterruptibleWork &) = delete;
+};
+
+// The file, by its name in the system's encoding, that an interruption
+// removes: the output while it is incomplete. Empty for none.
+void setUnfinishedFile(const QByteArray &name);
+
+// Runs finish (the output taking its place) unless the export has been
+// interrupted; an interruption cannot end the program half-way through it.
+// False when interrupted or when finish fails.
+bool finishUnlessInterrupted(const std::function<bool()> &finish);

@@ -3,6 +3,7 @@
 
 #include "core/listing.h"
 #include "export/key_spelling.h"
+#include "export/shown_text.h"
 
 #include <QStringView>
 
@@ -34,28 +35,28 @@ std::optional<int> durationOf(QStringView digits)
     return std::nullopt;
 }
 
-// The entry of a line, or the reason it is none.
+// The entry of a line, or the reason it is none (when reason is given).
+// Texts from the file in the reason are made fit for a terminal.
 std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
 {
-    const qsizetype tab = line.indexOf(u'\t');
-    if (tab < 0) {
-        *reason = QStringLiteral("no TAB between note and duration");
+    const auto because = [reason](const QString &text) {
+        if (reason)
+            *reason = text;
         return std::nullopt;
-    }
+    };
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab < 0)
+        return because(QStringLiteral("no TAB between note and duration"));
     QStringView note = line.first(tab);
     const QStringView digits = line.sliced(tab + 1);
 
     ListingEntry entry;
     const std::optional<int> duration = durationOf(digits);
-    if (!duration) {
-        *reason = QStringLiteral("duration \"%1\" is not 1, 2 or 4").arg(digits);
-        return std::nullopt;
-    }
+    if (!duration)
+        return because(QStringLiteral("duration \"%1\" is not 1, 2 or 4").arg(shownText(digits)));
     entry.duration = *duration;
-    if (note.isEmpty()) {
-        *reason = QStringLiteral("no note text");
-        return std::nullopt;
-    }
+    if (note.isEmpty())
+        return because(QStringLiteral("no note text"));
     if (note == listing::kRestText)
         return entry;
     if (note.startsWith(listing::kOctaveMark)) {
@@ -63,15 +64,18 @@ std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
         note = note.sliced(1);
     }
     const std::optional<int> pitchClass = spelling::pitchClassOf(note.toString());
-    if (!pitchClass) {
-        *reason = QStringLiteral("unknown note \"%1\"").arg(line.first(tab));
-        return std::nullopt;
-    }
+    if (!pitchClass)
+        return because(QStringLiteral("unknown note \"%1\"").arg(shownText(line.first(tab))));
     entry.pitchClass = *pitchClass;
     return entry;
 }
 
 }  // namespace
+
+bool isEntry(QStringView line)
+{
+    return parseEntry(line, nullptr).has_value();
+}
 
 std::vector<ListingEntry> readListing(const QString &listing, const QString &fileName,
                                       int firstLine, QStringList *warnings)

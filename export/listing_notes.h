@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -14,6 +15,9 @@ struct ListingEntry {
 
     bool isRest() const { return pitchClass < 0; }
 };
+
+// Whether a line of the listing, without blanks around it, is an entry.
+bool isEntry(QStringView line);
 
 // Reads the listing line by line. Blanks around a line, empty lines and the
 // header are passed over; any other line that is not an entry is skipped

@@ -2,12 +2,52 @@
 #include "export/melody_source.h"
 
 #include "core/main_state.h"
+#include "export/listing_notes.h"
 #include "files/melody_file.h"
 #include "files/record_text.h"
+#include "files/line_reader.h"
 #include "files/text_file.h"
 
 #include <QFileInfo>
 
+namespace {
+
+// Open removes blanks around each line; TABs stay.
+QByteArrayView trimBlanks(QByteArrayView line)
+{
+    while (!line.isEmpty() && line.front() == ' ')
+        line = line.sliced(1);
+    while (!line.isEmpty() && line.back() == ' ')
+        line.chop(1);
+    return line;
+}
+
+// Open keeps every line of the file as a text of its own, which costs many
+// times the file's size; a melody too long to export is counted on the bytes
+// alone and refused before that. The count follows Open: the listing starts
+// at its line and ends at a line "end", blanks around each line removed.
+qsizetype countNotes(QByteArrayView bytes)
+{
+    // The longest entry, "^C#/Db" TAB "4"; a longer line is none.
+    constexpr qsizetype kLongestEntry = 8;
+    LineReader reader(bytes);
+    QByteArrayView line;
+    qsizetype lineNumber = 0;
+    qsizetype notes = 0;
+    while (reader.next(line)) {
+        if (lineNumber++ < recordtext::kFirstListingLine)
+            continue;
+        line = trimBlanks(line);
+        if (line == "end")
+            break;
+        // Entries are plain ASCII, which Latin-1 reads as the code page does.
+        if (line.size() <= kLongestEntry && isEntry(QString::fromLatin1(line)))
+            ++notes;
+    }
+    return notes;
+}
+
+}  // namespace
 
 std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error)
 {
@@ -20,6 +60,13 @@ std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error)
     const std::optional<QByteArray> bytes = textfile::readWholeFile(path, &reason);
     if (!bytes) {
         *error = QStringLiteral("%1: cannot read the file: %2").arg(path, reason);
+        return std::nullopt;
+    }
+
+    const qsizetype notes = countNotes(*bytes);
+    if (notes > kMaxNotes) {
+        *error = QStringLiteral("%1: the melody holds %2 notes, more than the %3 that can be exported")
+                     .arg(path).arg(notes).arg(kMaxNotes);
         return std::nullopt;
     }
 

@@ -15,7 +15,11 @@ struct MelodySource {
     QString listing;
 };
 
+// The most notes (and rests) a melody may hold: more than any melody made
+// by the program, and few enough that every output stays small and quick.
+inline constexpr qsizetype kMaxNotes = 100000;
+
 // Reads a melody file through Open. Returns nothing, with the reason in
-// error, for a missing or unreadable file and for a file that is not a
-// melody record.
+// error, for a missing or unreadable file, for a file that is not a
+// melody record and for a melody of more than kMaxNotes notes.
 std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error);

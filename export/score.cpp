@@ -5,6 +5,7 @@
 #include "export/key_spelling.h"
 #include "export/listing_notes.h"
 #include "export/melody_source.h"
+#include "export/shown_text.h"
 #include "files/record_text.h"
 
 #include <QRegularExpression>
@@ -37,7 +38,7 @@ TimeSignature timeOf(const MelodySource &source, QStringList *warnings)
     warnings->append(source.timeSignature.isEmpty()
                          ? QStringLiteral("%1: no time signature, 4/4 used").arg(source.fileName)
                          : QStringLiteral("%1: unknown time signature \"%2\", 4/4 used")
-                               .arg(source.fileName, source.timeSignature));
+                               .arg(source.fileName, shownText(source.timeSignature)));
     return {};
 }
 
@@ -49,7 +50,7 @@ int modeIndexOf(const MelodySource &source, QStringList *warnings)
     warnings->append(source.mode.isEmpty()
                          ? QStringLiteral("%1: no mode, Major used").arg(source.fileName)
                          : QStringLiteral("%1: unknown mode \"%2\", Major used")
-                               .arg(source.fileName, source.mode));
+                               .arg(source.fileName, shownText(source.mode)));
     return 0;
 }
 
@@ -60,7 +61,7 @@ int rootOf(const MelodySource &source, QStringList *warnings)
     warnings->append(source.key.isEmpty()
                          ? QStringLiteral("%1: no key, C used").arg(source.fileName)
                          : QStringLiteral("%1: unknown key \"%2\", C used")
-                               .arg(source.fileName, source.key));
+                               .arg(source.fileName, shownText(source.key)));
     return 0;
 }
 

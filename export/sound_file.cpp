@@ -5,6 +5,9 @@
 
 #include <QLibrary>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 struct SndfileApi {
@@ -30,6 +33,23 @@ const SndfileApi *sndfileApi()
     return api.open && api.writef && api.close && api.strerror ? &api : nullptr;
 }
 
+// The reason a write failed: the system's own when the file could not take
+// the data (a full disk, a size limit), which libsndfile would otherwise
+// report in terms of its encoders; else libsndfile's.
+QString writeFailure(int systemError, const char *libraryReason)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+    case EPIPE:
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    default:
+        return QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(libraryReason));
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SoundFile> SoundFile::create(int descriptor, Type type, int sampleRate,
@@ -44,9 +64,10 @@ std::unique_ptr<SoundFile> SoundFile::create(int descriptor, Type type, int samp
     info.samplerate = sampleRate;
     info.channels = 2;
     info.format = (type == Type::Wav ? SF_FORMAT_WAV : SF_FORMAT_FLAC) | SF_FORMAT_PCM_16;
+    errno = 0;
     SNDFILE *file = api->open(descriptor, SFM_WRITE, &info, SF_FALSE);
     if (!file) {
-        *error = QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(api->strerror(nullptr)));
+        *error = writeFailure(errno, api->strerror(nullptr));
         return nullptr;
     }
     std::unique_ptr<SoundFile> sound(new SoundFile);
@@ -62,18 +83,21 @@ SoundFile::~SoundFile()
 
 bool SoundFile::write(const qint16 *samples, qint64 frames, QString *error)
 {
+    errno = 0;
     if (sndfileApi()->writef(m_file, samples, frames) == frames)
         return true;
-    *error = QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(sndfileApi()->strerror(m_file)));
+    *error = writeFailure(errno, sndfileApi()->strerror(m_file));
     return false;
 }
 
 bool SoundFile::close(QString *error)
 {
+    errno = 0;
     const int result = sndfileApi()->close(m_file);
+    const int systemError = errno;
     m_file = nullptr;
     if (result == 0)
         return true;
-    *error = QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(sndfileApi()->strerror(nullptr)));
+    *error = writeFailure(systemError, sndfileApi()->strerror(nullptr));
     return false;
 }

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include <csignal>
 
 using namespace exportcases;
 
@@ -207,8 +206,9 @@ void TestExportWriters::interruptedExportLeavesTheOutput()
     QVERIFY(fixtures::writeBytes(request.melodyPath,
                                  melodyFile("4/4", "Major", "C", quarters({"C", "D", "E", "F"}))));
     QVERIFY(fixtures::writeBytes(request.outputPath, "earlier"));
-    watchInterruptions();
-    std::raise(SIGINT);
+    // What Ctrl+C does, without the signal: the test framework's own
+    // threads would take that.
+    requestInterruption();
     QCOMPARE(runExport(request).error, QStringLiteral("interrupted"));
     QCOMPARE(fixtures::readBytes(request.outputPath), QByteArray("earlier"));
 }
