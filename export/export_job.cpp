@@ -200,6 +200,6 @@ ExportOutcome runExport(const ExportRequest &request)
         return exportMelody(request);
     } catch (const std::bad_alloc &) {
         // Whatever was being written has been removed on the way out.
-        return {{}, QStringLiteral("out of memory")};
+        return {{}, QStringLiteral("not enough memory")};
     }
 }

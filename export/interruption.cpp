@@ -15,7 +15,7 @@ namespace {
 
 // Long enough for a loop that checks interrupted() to stop on its own and
 // report; short enough that the program ends well within half a second.
-constexpr std::chrono::milliseconds kGrace(100);
+constexpr std::chrono::milliseconds kGrace(50);
 
 std::atomic<bool> interruptRequested{false};
 

@@ -2,11 +2,14 @@
 #include "export/listing_notes.h"
 
 #include "core/listing.h"
+#include "core/scale.h"
 #include "export/key_spelling.h"
 #include "export/shown_text.h"
 
 #include <QStringView>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -72,9 +75,29 @@ std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
 
 }  // namespace
 
-bool isEntry(QStringView line)
+bool isEntry(QByteArrayView line)
 {
-    return parseEntry(line, nullptr).has_value();
+    // As parseEntry decides, on the bytes, without making a text of them.
+    const qsizetype tab = line.indexOf('\t');
+    if (tab < 0)
+        return false;
+    const QByteArrayView digits = line.sliced(tab + 1);
+    if (digits != "1" && digits != "2" && digits != "4")
+        return false;
+    QByteArrayView note = line.first(tab);
+    if (note.isEmpty())
+        return false;
+    if (QLatin1String(note.data(), note.size()) == listing::kRestText)
+        return true;
+    if (note.front() == listing::kOctaveMark.toLatin1())
+        note = note.sliced(1);
+    static const std::array<QByteArray, 12> names = [] {
+        std::array<QByteArray, 12> latin1;
+        for (std::size_t i = 0; i < latin1.size(); ++i)
+            latin1[i] = scale::kNoteNames[i].toLatin1();
+        return latin1;
+    }();
+    return std::any_of(names.begin(), names.end(), [note](const QByteArray &name) { return name == note; });
 }
 
 std::vector<ListingEntry> readListing(const QString &listing, const QString &fileName,

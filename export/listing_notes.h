@@ -3,7 +3,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
+#include <QByteArrayView>
 
 #include <vector>
 
@@ -16,8 +16,9 @@ struct ListingEntry {
     bool isRest() const { return pitchClass < 0; }
 };
 
-// Whether a line of the listing, without blanks around it, is an entry.
-bool isEntry(QStringView line);
+// Whether a line of the listing as the file holds it, without blanks
+// around it, is an entry that readListing takes.
+bool isEntry(QByteArrayView line);
 
 // Reads the listing line by line. Blanks around a line, empty lines and the
 // header are passed over; any other line that is not an entry is skipped

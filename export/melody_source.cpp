@@ -40,8 +40,7 @@ qsizetype countNotes(QByteArrayView bytes)
         line = trimBlanks(line);
         if (line == "end")
             break;
-        // Entries are plain ASCII, which Latin-1 reads as the code page does.
-        if (line.size() <= kLongestEntry && isEntry(QString::fromLatin1(line)))
+        if (line.size() <= kLongestEntry && isEntry(line))
             ++notes;
     }
     return notes;

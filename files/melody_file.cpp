@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <new>
 #include <utility>
 
 namespace {
@@ -18,6 +19,12 @@ namespace {
 using listing::kCrLf;
 
 const QString kEnd = QStringLiteral("end");
+
+// A file too big for the memory left fails its command like any other.
+QString outOfMemory()
+{
+    return QStringLiteral("not enough memory");
+}
 
 // Open removes blanks around each line; TABs and everything else stay.
 QByteArrayView trimBlanks(QByteArrayView line)
@@ -58,7 +65,13 @@ bool savestuff1(MainState &state, QString *error)
 {
     if (!state.melodyStream.isOpen())
         return false;
-    return textfile::writeWholeFile(state.melodyStream.path, melodyRecord(state), error);
+    try {
+        return textfile::writeWholeFile(state.melodyStream.path, melodyRecord(state), error);
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = outOfMemory();
+        return false;
+    }
 }
 
 namespace {
@@ -111,13 +124,17 @@ void open(MainState &state, Platform &platform)
     const std::optional<QString> chosen = platform.openFileName(state.CommonDialog1);
     if (!chosen)
         return;
-    QString reason;
-    const std::optional<QByteArray> bytes = textfile::readWholeFile(*chosen, &reason);
-    if (!bytes) {
-        platform.showFailure(*chosen, reason);
-        return;
+    try {
+        QString reason;
+        const std::optional<QByteArray> bytes = textfile::readWholeFile(*chosen, &reason);
+        if (!bytes) {
+            platform.showFailure(*chosen, reason);
+            return;
+        }
+        openRecord(state, *bytes);
+    } catch (const std::bad_alloc &) {
+        platform.showFailure(*chosen, outOfMemory());
     }
-    openRecord(state, *bytes);
 }
 
 void openRecord(MainState &state, QByteArrayView bytes)

@@ -201,10 +201,10 @@ bool OutputFile::open(Others others, QString *error)
 {
     discard();
     m_refuseOthers = others == Others::Refused;
-    const QString target = followLinks(m_path);
-    m_target = QFile::encodeName(target);
+    // The kernel follows the links here, magic ones under /proc included.
+    const QByteArray named = QFile::encodeName(m_path);
     struct stat existing {};
-    const bool exists = ::stat(m_target.constData(), &existing) == 0;
+    const bool exists = ::stat(named.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
         return failedWith(error, errno);
     if (exists && S_ISDIR(existing.st_mode))
@@ -214,7 +214,7 @@ bool OutputFile::open(Others others, QString *error)
             return failed(error, notRegularFile());
         // A pipe or device takes the stream as it comes; there is no file
         // to keep whole, and putting one in its place would destroy it.
-        m_descriptor = ::open(m_target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        m_descriptor = ::open(named.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (m_descriptor < 0)
             return failedWith(error, errno);
         struct stat opened {};
@@ -224,6 +224,9 @@ bool OutputFile::open(Others others, QString *error)
         discard();
         return open(others, error);
     }
+    const QString canonical = exists ? QFileInfo(m_path).canonicalFilePath() : QString();
+    const QString target = canonical.isEmpty() ? followLinks(m_path) : canonical;
+    m_target = QFile::encodeName(target);
     if (exists && ::access(m_target.constData(), W_OK) != 0)
         return failedWith(error, errno);
 

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Ctrl+C and termination end tunovo-export at once, at any stage, and leave
+// nothing behind. The time is measured exactly in bench_export.
+#include "support/big_sound_font.h"
+#include "support/export_cases.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/stat.h>
+
+using namespace exportcases;
+
+namespace {
+
+// The program ends within half a second; the bound leaves room for a
+// loaded machine and the sanitizers.
+constexpr qint64 kBoundMs = 1500;
+
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+// Whether the process holds the file open.
+bool holdsOpen(qint64 pid, const QString &file)
+{
+    const QFileInfoList handles = QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                      .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &handle : handles)
+        if (handle.symLinkTarget() == file)
+            return true;
+    return false;
+}
+
+// The longest melody allowed, and a long tail of empty listing lines that
+// make it slow to read and lay out.
+QByteArray bigMelody()
+{
+    QStringList lines(100000, QStringLiteral("C\t1"));
+    lines += QStringList(800000, QString());
+    return melodyFile("4/4", "Major", "C", lines);
+}
+
+}  // namespace
+
+class TestExportInterruption : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signalEndsTheExportAtOnce_data();
+    void signalEndsTheExportAtOnce();
+};
+
+void TestExportInterruption::signalEndsTheExportAtOnce_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("SIGINT while a big melody is read, MusicXML") << "melody" << SIGINT << "out.musicxml";
+    QTest::newRow("SIGTERM while a big melody is read, MIDI") << "melody" << SIGTERM << "out.mid";
+    QTest::newRow("SIGINT while the sound font loads, WAV") << "font" << SIGINT << "out.wav";
+    QTest::newRow("SIGTERM while the sound font loads, FLAC") << "font" << SIGTERM << "out.flac";
+    QTest::newRow("SIGINT while a pipe waits for its reader") << "pipe" << SIGINT << "pipe";
+}
+
+void TestExportInterruption::signalEndsTheExportAtOnce()
+{
+    QFETCH(QString, stage);
+    QFETCH(int, signal);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString melody = dir.filePath(QStringLiteral("melody.tnf"));
+    const QString font = dir.filePath(QStringLiteral("big.sf2"));
+    QVERIFY(fixtures::writeBytes(melody, stage == "melody" ? bigMelody()
+                                                           : melodyFile("4/4", "Major", "C", quarters({"C"}))));
+    QStringList arguments;
+    if (stage == "font") {
+        QVERIFY(bigsoundfont::write(font, 400u * 1000 * 1000));
+        arguments << "--soundfont" << font;
+    } else if (stage == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(output)).constData(), 0600) == 0);
+        arguments << "-f" << "midi";
+    }
+    arguments << melody << dir.filePath(output);
+    const QStringList before = entriesOf(dir.path());
+
+    QProcess process;
+    process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM), arguments);
+    QVERIFY(process.waitForStarted());
+    if (stage == "font")
+        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(process.processId(), font), 10000);
+    else
+        QTest::qWait(300);
+    QVERIFY2(process.state() == QProcess::Running, "the export ended before the signal");
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(10000));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed < kBoundMs, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(elapsed)));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QStringLiteral("tunovo-export: interrupted\n"));
+    QCOMPARE(entriesOf(dir.path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestExportInterruption)
+#include "test_export_interruption.moc"

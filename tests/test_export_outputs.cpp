@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What tunovo-export does with outputs and inputs that are not plain files,
+// with names Qt cannot hold, with melodies too long and texts that a
+// terminal would obey.
+#include "export/melody_source.h"
+#include "export/shown_text.h"
+#include "support/device_nodes.h"
+#include "support/export_cases.h"
+#include "support/export_process.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace exportcases;
+
+namespace {
+
+struct RawRun {
+    int exitCode = -1;
+    QByteArray err;
+};
+
+// Runs the program with arguments as bytes: QProcess would pass them through
+// QString and so could not give a name that is not UTF-8.
+RawRun runRaw(const QList<QByteArray> &arguments)
+{
+    QList<QByteArray> all{QByteArray(TUNOVO_EXPORT_PROGRAM)};
+    all += arguments;
+    std::vector<char *> argv;
+    for (QByteArray &argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int err[2];
+    if (::pipe(err) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(err[0]);
+        ::close(err[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    RawRun run;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(err[0], buffer, sizeof buffer)) > 0)
+        run.err.append(buffer, got);
+    ::close(err[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+QByteArray manyNotes(qsizetype count)
+{
+    return melodyFile("4/4", "Major", "C", QStringList(count, QStringLiteral("C\t1")));
+}
+
+}  // namespace
+
+class TestExportOutputs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void devicesAreWrittenNotReplaced_data();
+    void devicesAreWrittenNotReplaced();
+    void aPipeReceivesTheStream();
+    void namesQtCannotHoldAreRefused_data();
+    void namesQtCannotHoldAreRefused();
+    void soundFontThatIsNoFile_data();
+    void soundFontThatIsNoFile();
+    void aPipeAsMelodyIsRefusedAtOnce();
+    void noteLimit_data();
+    void noteLimit();
+    void fileTextsReachTheTerminalEscaped();
+
+private:
+    QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestExportOutputs::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(fixtures::writeBytes(path("melody.tnf"), melodyFile("4/4", "Major", "C", quarters({"C", "D", "E"}))));
+}
+
+void TestExportOutputs::devicesAreWrittenNotReplaced_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<bool>("throughALink");
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"midi", "musicxml", "wav", "flac"}) {
+        QTest::addRow("null device, %s", format) << false << false << format;
+        QTest::addRow("full device, %s", format) << true << false << format;
+    }
+    QTest::newRow("link to a null device") << false << true << "midi";
+    QTest::newRow("link to a full device") << true << true << "wav";
+}
+
+// A null device takes the output and stays a device; a full one fails the
+// export with the system's reason, once, and stays a device too.
+void TestExportOutputs::devicesAreWrittenNotReplaced()
+{
+    QFETCH(bool, full);
+    QFETCH(bool, throughALink);
+    QFETCH(QString, format);
+    const devicenodes::Device device = full ? devicenodes::kFull : devicenodes::kNull;
+    QVERIFY2(devicenodes::make(path("device"), device), "making a device takes root");
+    QString output = path("device");
+    if (throughALink) {
+        QVERIFY(QFile::link(output, path("link")));
+        output = path("link");
+    }
+    const QStringList before = entriesOf(m_dir->path());
+    const exportprocess::Run run = exportprocess::run({"-f", format, path("melody.tnf"), output});
+    if (full) {
+        QCOMPARE(run.exitCode, 1);
+        // One message: no words of Qt's, FluidSynth's or libsndfile's own.
+        QVERIFY2(run.err.startsWith(QStringLiteral("tunovo-export: %1: ").arg(output)), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QStringLiteral(": No space left on device\n")), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 1);
+    } else {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+    }
+    QVERIFY(devicenodes::is(path("device"), device));
+    QCOMPARE(entriesOf(m_dir->path()), before);
+}
+
+void TestExportOutputs::aPipeReceivesTheStream()
+{
+    QVERIFY(exportprocess::run({path("melody.tnf"), path("plain.mid")}).exitCode == 0);
+    const QByteArray expected = fixtures::readBytes(path("plain.mid"));
+    QVERIFY(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600) == 0);
+
+    QByteArray received;
+    std::thread reader([&received, pipe = QFile::encodeName(path("pipe"))] {
+        const int descriptor = ::open(pipe.constData(), O_RDONLY);
+        char buffer[4096];
+        ssize_t got = 0;
+        while (descriptor >= 0 && (got = ::read(descriptor, buffer, sizeof buffer)) > 0)
+            received.append(buffer, got);
+        ::close(descriptor);
+    });
+    const exportprocess::Run run = exportprocess::run({"-f", "midi", path("melody.tnf"), path("pipe")}, 20000);
+    if (run.exitCode != 0) {
+        // Let the reader go before failing.
+        ::close(::open(QFile::encodeName(path("pipe")).constData(), O_WRONLY | O_NONBLOCK));
+    }
+    reader.join();
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(received, expected);
+    QVERIFY(devicenodes::isFifo(path("pipe")));
+}
+
+void TestExportOutputs::namesQtCannotHoldAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("melody");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("melody") << QByteArray("in\xff.tnf") << QByteArray("out.mid");
+    QTest::newRow("output") << QByteArray("melody.tnf") << QByteArray("out\xff.mid");
+    QTest::newRow("output, cut UTF-8") << QByteArray("melody.tnf") << QByteArray("out\xc3.mid");
+}
+
+// Qt would read such a name as another: the melody as missing, the output
+// as a file of another name.
+void TestExportOutputs::namesQtCannotHoldAreRefused()
+{
+    QFETCH(QByteArray, melody);
+    QFETCH(QByteArray, output);
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+    QVERIFY(::link((folder + "melody.tnf").constData(), (folder + "in\xff.tnf").constData()) == 0);
+    const QStringList before = entriesOf(m_dir->path());
+    const RawRun run = runRaw({folder + melody, folder + output});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("is not valid UTF-8"), run.err.constData());
+    QVERIFY2(run.err.contains("\\xff") || run.err.contains("\\xc3"), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(entriesOf(m_dir->path()), before);
+}
+
+void TestExportOutputs::soundFontThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("device") << "device" << "a device, not a sound font";
+    QTest::newRow("FIFO") << "fifo" << "a FIFO (named pipe), not a sound font";
+    QTest::newRow("folder") << "folder" << "a folder, not a sound font";
+}
+
+void TestExportOutputs::soundFontThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString font = path("font.sf2");
+    if (kind == "device")
+        QVERIFY(devicenodes::make(font, devicenodes::kNull));
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(font).constData(), 0600) == 0);
+    else
+        QVERIFY(QDir(m_dir->path()).mkdir("font.sf2"));
+    const QStringList before = entriesOf(m_dir->path());
+    const exportprocess::Run run =
+        exportprocess::run({"--soundfont", font, path("melody.tnf"), path("out.wav")}, 20000);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("tunovo-export: %1: %2\n").arg(font, message));
+    QCOMPARE(entriesOf(m_dir->path()), before);
+}
+
+// Read without waiting for a writer, which would never come.
+void TestExportOutputs::aPipeAsMelodyIsRefusedAtOnce()
+{
+    QVERIFY(::mkfifo(QFile::encodeName(path("pipe.tnf")).constData(), 0600) == 0);
+    const exportprocess::Run run = exportprocess::run({path("pipe.tnf"), path("out.mid")}, 10000);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("tunovo-export: %1: cannot read the file: not a regular file\n")
+                          .arg(path("pipe.tnf")));
+}
+
+void TestExportOutputs::noteLimit_data()
+{
+    QTest::addColumn<QByteArray>("melody");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QString tooMany = QStringLiteral("the melody holds 100001 notes, more than the 100000 that can be exported");
+    QTest::newRow("100000 notes, MIDI") << manyNotes(kMaxNotes) << "midi" << 0 << QString();
+    QTest::newRow("100001 notes, MIDI") << manyNotes(kMaxNotes + 1) << "midi" << 1 << tooMany;
+    QTest::newRow("100001 notes, MusicXML") << manyNotes(kMaxNotes + 1) << "musicxml" << 1 << tooMany;
+    QTest::newRow("100001 notes, WAV") << manyNotes(kMaxNotes + 1) << "wav" << 1 << tooMany;
+    // Rests are counted as notes; lines that are no entry are not.
+    QByteArray withRest = manyNotes(kMaxNotes);
+    withRest.replace("\r\nend\r\n", "\r\nx\t1\r\nend\r\n");
+    QTest::newRow("100000 notes and a rest") << withRest << "midi" << 1 << tooMany;
+    QByteArray withJunk = manyNotes(kMaxNotes);
+    withJunk.replace("\r\nend\r\n", "\r\nC\t3\r\n\r\nend\r\nC\t1\r\n");
+    QTest::newRow("100000 notes, junk, a note after \"end\"") << withJunk << "midi" << 0 << QString();
+}
+
+void TestExportOutputs::noteLimit()
+{
+    QFETCH(QByteArray, melody);
+    QFETCH(QString, format);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QVERIFY(fixtures::writeBytes(path("long.tnf"), melody));
+    const exportprocess::Run run = exportprocess::run({"-f", format, path("long.tnf"), path("out")});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QFileInfo::exists(path("out")), exitCode == 0);
+    if (exitCode != 0)
+        QCOMPARE(run.err, QStringLiteral("tunovo-export: %1: %2\n").arg(path("long.tnf"), message));
+}
+
+// Escape sequences that would set the title, clear the screen or write the
+// clipboard, and a line of 2.5 MB: every warning is printable and short.
+void TestExportOutputs::fileTextsReachTheTerminalEscaped()
+{
+    QByteArray junk;
+    while (junk.size() < 2500 * 1000)
+        junk += "\x1b]0;owned\x07\x1b[2J";
+    const QByteArray file = melodyFile("\x1b]52;c;b3duZWQ=\x07", "\x1b[2J\x7f", QString::fromLatin1(junk),
+                                       {"\x1b[31mC\t1", "C\t1\x1b[0m", QString::fromLatin1(junk) + "\t1",
+                                        "C\t" + QString::fromLatin1(junk), "\x01\x02\x03", "D\t1"});
+    QVERIFY(fixtures::writeBytes(path("escapes.tnf"), file));
+    const exportprocess::Run run = exportprocess::run({path("escapes.tnf"), path("out.mid")});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray err = run.err.toUtf8();
+    for (const char byte : err)
+        QVERIFY2(uchar(byte) >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r',
+                 qPrintable(QStringLiteral("byte 0x%1 printed").arg(uchar(byte), 2, 16, QLatin1Char('0'))));
+    const QStringList warnings = run.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(warnings.size(), 8);  // time, mode, key, five lines
+    // The file's name, the line number, the reason and at most 60 characters
+    // of the file's text.
+    const qsizetype bound = QStringLiteral("tunovo-export: :999: line skipped: duration \"\" is not 1, 2 or 4").size()
+        + path("escapes.tnf").size() + kShownLength;
+    for (const QString &warning : warnings)
+        QVERIFY2(warning.size() <= bound, qPrintable(warning.left(300)));
+    QVERIFY2(run.err.contains(QStringLiteral("\\x1b]0;owned\\x07")), qPrintable(run.err.left(2000)));
+    QVERIFY2(run.err.contains(QChar(0x2026)), qPrintable(run.err.left(2000)));
+}
+
+QTEST_GUILESS_MAIN(TestExportOutputs)
+#include "test_export_outputs.moc"
