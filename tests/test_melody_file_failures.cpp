@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/main_state.h"
 #include "files/melody_file.h"
+#include "files/text_file.h"
+#include "support/device_nodes.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
 #include "support/melody_fixtures.h"
@@ -38,6 +40,8 @@ private slots:
     void saveAfterAFailedFirstSaveAsAsksAgain();
     void saveIntoReadOnlyFolderKeepsEarlierFile();
     void saveFailingMidWayKeepsEarlierFile();
+    void saveAsOntoAPipeOrDeviceIsRefused_data();
+    void saveAsOntoAPipeOrDeviceIsRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;  // a fresh one for every test
@@ -210,6 +214,53 @@ void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
     // With room again, Save completes the file that Save As named.
     save(state, m_platform);
     QCOMPARE(readBytes(path("b.tnf")), melodyRecord(state));
+}
+
+void TestMelodyFileFailures::saveAsOntoAPipeOrDeviceIsRefused_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("device") << false;
+}
+
+// Save As never puts a file in the place of a pipe or device, and Save
+// does not either when one is put in place of the melody file later.
+void TestMelodyFileFailures::saveAsOntoAPipeOrDeviceIsRefused()
+{
+    QFETCH(bool, fifo);
+    const auto plant = [fifo](const QString &at) {
+        return fifo ? ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0
+                    : devicenodes::make(at, devicenodes::kNull);
+    };
+    const auto planted = [fifo](const QString &at) {
+        return fifo ? devicenodes::isFifo(at) : devicenodes::is(at, devicenodes::kNull);
+    };
+    QVERIFY2(plant(path("special.tnf")), "making a device takes root");
+    MainState state = exampleState();
+    m_platform.saveAnswers = {path("a.tnf"), path("special.tnf")};
+    saveAs(state, m_platform);
+    const QByteArray first = readBytes(path("a.tnf"));
+
+    state.Text1.setText("Note\tDuration\r\nD\t2");
+    saveAs(state, m_platform);
+    QVERIFY(planted(path("special.tnf")));
+    QCOMPARE(state.melodyStream.path, path("a.tnf"));
+    QCOMPARE(readBytes(path("a.tnf")), first);
+    QCOMPARE(m_platform.failures.size(), 1);
+    QCOMPARE(m_platform.failures.at(0).file, path("special.tnf"));
+    QCOMPARE(m_platform.failures.at(0).reason, QStringLiteral("not a regular file"));
+
+    // The melody file itself swapped for one.
+    m_platform.saveAnswers = {path("b.tnf")};
+    saveAs(state, m_platform);
+    QVERIFY(QFile::remove(path("b.tnf")));
+    QVERIFY(plant(path("b.tnf")));
+    save(state, m_platform);
+    QVERIFY(planted(path("b.tnf")));
+    QCOMPARE(m_platform.failures.size(), 2);
+    QCOMPARE(m_platform.failures.at(1).reason, QStringLiteral("not a regular file"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"a.tnf", "b.tnf", "special.tnf"}));
 }
 
 QTEST_GUILESS_MAIN(TestMelodyFileFailures)

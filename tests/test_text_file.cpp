@@ -2,11 +2,17 @@
 #include "files/code_page.h"
 #include "files/line_reader.h"
 #include "files/text_file.h"
+#include "support/device_nodes.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -20,6 +26,11 @@ private slots:
     void lines();
     void readRefusesWhatItCannotUse();
     void writeReplacesTheWholeFile();
+    void aPipeIsRefusedWithoutWaiting();
+    void longNamesAreReplacedToo_data();
+    void longNamesAreReplacedToo();
+    void savesReplaceOnlyRegularFiles_data();
+    void savesReplaceOnlyRegularFiles();
 };
 
 void TestTextFile::everyByteSurvivesDecodeAndEncode()
@@ -136,6 +147,93 @@ void TestTextFile::writeReplacesTheWholeFile()
     QCOMPARE(*textfile::readWholeFile(path), QByteArray());
     QVERIFY(textfile::canCreate(dir.filePath("new.txt")));
     QVERIFY(!QFile::exists(dir.filePath("new.txt")));
+}
+
+// A pipe has no writer, so a blocking open would wait for ever.
+void TestTextFile::aPipeIsRefusedWithoutWaiting()
+{
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.filePath("pipe"));
+    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+    QString reason;
+    auto reading = std::async(std::launch::async, [&dir, &reason] {
+        return textfile::readWholeFile(dir.filePath("pipe"), &reason).has_value();
+    });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Give the read its writer, so that the test can end.
+        const int writer = ::open(pipe.constData(), O_WRONLY);
+        ::close(writer);
+        reading.wait();
+        QFAIL("reading a pipe waited for a writer");
+    }
+    QVERIFY(!reading.get());
+    QCOMPARE(reason, textfile::notRegularFile());
+}
+
+void TestTextFile::longNamesAreReplacedToo_data()
+{
+    QTest::addColumn<int>("length");
+    for (int length = 249; length <= 255; ++length)
+        QTest::addRow("%d bytes", length) << length;
+}
+
+// The longest names a folder takes: a temporary name made from the file's
+// own would be too long.
+void TestTextFile::longNamesAreReplacedToo()
+{
+    QFETCH(int, length);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(length - 4, u'n') + QStringLiteral(".tnf"));
+    for (const QByteArray &content : {QByteArray("first"), QByteArray("second")}) {
+        QString reason;
+        QVERIFY2(textfile::canCreate(path, &reason), qPrintable(reason));
+        QVERIFY2(textfile::writeWholeFile(path, content, &reason), qPrintable(reason));
+        QCOMPARE(*textfile::readWholeFile(path), content);
+    }
+    QVERIFY(textfile::replaceEntry(path, "third"));
+    QCOMPARE(*textfile::readWholeFile(path), QByteArray("third"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+}
+
+void TestTextFile::savesReplaceOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("null device") << "null";
+    QTest::newRow("full device") << "full";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("link to a device") << "link to null";
+}
+
+// Neither the check before Save As nor the write itself puts a file in the
+// place of a pipe or device, or writes into it.
+void TestTextFile::savesReplaceOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("entry");
+    if (kind.endsWith("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(entry).constData(), 0600) == 0);
+    else
+        QVERIFY2(devicenodes::make(entry, kind == "full" ? devicenodes::kFull : devicenodes::kNull),
+                 "making a device takes root");
+    QString path = entry;
+    if (kind.startsWith("link")) {
+        path = dir.filePath("link");
+        QVERIFY(QFile::link(entry, path));
+    }
+    QString reason;
+    QVERIFY(!textfile::canCreate(path, &reason));
+    QCOMPARE(reason, textfile::notRegularFile());
+    reason.clear();
+    QVERIFY(!textfile::writeWholeFile(path, "melody", &reason));
+    QCOMPARE(reason, textfile::notRegularFile());
+    if (kind.endsWith("fifo"))
+        QVERIFY(devicenodes::isFifo(entry));
+    else
+        QVERIFY(devicenodes::is(entry, kind == "full" ? devicenodes::kFull : devicenodes::kNull));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+             kind.startsWith("link") ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)
