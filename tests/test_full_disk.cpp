@@ -5,6 +5,8 @@
 #include "files/melody_file.h"
 #include "files/report.h"
 #include "files/text_file.h"
+#include "support/export_cases.h"
+#include "support/export_process.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
 #include "support/melody_fixtures.h"
@@ -81,6 +83,8 @@ private slots:
     void runningOutOfRoomKeepsEarlierFiles_data();
     void runningOutOfRoomKeepsEarlierFiles();
     void sizeLimitDoesNotEndTheProgram();
+    void exportOntoAFullDisk_data();
+    void exportOntoAFullDisk();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;  // a fresh one for every test
@@ -183,6 +187,36 @@ void TestFullDisk::sizeLimitDoesNotEndTheProgram()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);  // the write failed and said so
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestFullDisk::exportOntoAFullDisk_data()
+{
+    QTest::addColumn<QString>("output");
+    for (const char *output : {"out.mid", "out.musicxml", "out.wav", "out.flac"})
+        QTest::newRow(output) << output;
+}
+
+// One message, the system's reason, and the earlier output as it was: no
+// words of Qt's, FluidSynth's or libsndfile's own, no temporary file left.
+void TestFullDisk::exportOntoAFullDisk()
+{
+    QFETCH(QString, output);
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable("cannot mount a small tmpfs here (" + disk.error() + ")"));
+    const QString melody = path("melody.tnf");
+    QVERIFY(writeBytes(melody, exportcases::melodyFile("4/4", "Major", "C",
+                                                       exportcases::quarters({"C", "E", "G", "^C"}))));
+    QVERIFY(writeBytes(disk.path(output), "earlier"));
+    QVERIFY(disk.fill());
+    const exportprocess::Run run = exportprocess::run({melody, disk.path(output)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("tunovo-export: %1: ").arg(disk.path(output))), qPrintable(run.err));
+    QVERIFY2(run.err.endsWith(QStringLiteral(": No space left on device\n")), qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QCOMPARE(readBytes(disk.path(output)), QByteArray("earlier"));
+    QCOMPARE(QDir(disk.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"filler", output}));
 }
 
 QTEST_GUILESS_MAIN(TestFullDisk)
