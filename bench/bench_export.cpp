@@ -3,19 +3,27 @@
 // spawn to exit, against a bare Qt Core program (goal: at most 1.5 times).
 // Audio: rendering alone, with the sound font loaded once and timed apart
 // (goal: at least 100 times faster than real time).
+// Interruption: the time from SIGINT to the program's end, while a sound font
+// loads and while a long melody is read (goal: under half a second).
 #include "bench/child_process.h"
 #include "core/main_state.h"
 #include "export/audio.h"
 #include "export/melody_source.h"
 #include "export/score.h"
 #include "files/melody_file.h"
+#include "tests/support/big_sound_font.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -140,6 +148,100 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
 void BM_RenderWav(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "out.wav"); }
 void BM_RenderFlac(benchmark::State &run) { renderAudio(run, audio::FileType::Flac, "out.flac"); }
 
+// Whether the process holds the file open.
+bool holdsOpen(pid_t pid, const QString &file)
+{
+    const QFileInfoList handles = QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                      .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &handle : handles)
+        if (handle.symLinkTarget() == file)
+            return true;
+    return false;
+}
+
+// Says, from the process and the time since its start, when it is busy at
+// the stage to interrupt.
+using Busy = std::function<bool(pid_t, std::chrono::steady_clock::duration)>;
+
+// Starts the export, waits until it is busy, sends SIGINT and times the
+// wait for its end. Seconds, or -1 when it ended before.
+double timeToInterrupt(std::vector<std::string> arguments, const Busy &busy)
+{
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    while (!busy(pid, std::chrono::steady_clock::now() - started)) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(pid, SIGINT);
+    waitpid(pid, &status, 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+}
+
+void reportInterruption(benchmark::State &run, std::vector<std::string> arguments, const Busy &busy)
+{
+    std::vector<double> times;
+    for (auto _ : run) {
+        const double seconds = timeToInterrupt(arguments, busy);
+        if (seconds < 0) {
+            run.SkipWithError("the export ended before the signal");
+            return;
+        }
+        run.SetIterationTime(seconds);
+        times.push_back(seconds);
+    }
+    run.counters["median_ms"] = 1000 * bench::median(times);
+    run.counters["max_ms"] = 1000 * *std::max_element(times.begin(), times.end());
+}
+
+// A sound font of 400 MB of samples, which FluidSynth takes seconds to load.
+void BM_InterruptWhileSoundFontLoads(benchmark::State &run)
+{
+    const QString font = fixture().dir.filePath(QStringLiteral("big.sf2"));
+    if (!QFileInfo::exists(font) && !bigsoundfont::write(font, 400u * 1000 * 1000)) {
+        run.SkipWithError("cannot write the sound font");
+        return;
+    }
+    reportInterruption(run, {TUNOVO_EXPORT_PROGRAM, "--soundfont", font.toStdString(), fixture().melodyPath,
+                             fixture().output("interrupted.wav")},
+                       [font](pid_t pid, auto) { return holdsOpen(pid, font); });
+}
+
+// The longest melody allowed with 800,000 empty lines after it, interrupted
+// 300 ms after its start, while it is being read.
+void BM_InterruptWhileMelodyIsRead(benchmark::State &run)
+{
+    const QString melody = fixture().dir.filePath(QStringLiteral("long.tnf"));
+    if (!QFileInfo::exists(melody)) {
+        MainState state;
+        QString listing = QStringLiteral("Note\tDuration");
+        listing += QString(QStringLiteral("\r\nC\t1")).repeated(100000);
+        listing += QString(QStringLiteral("\r\n")).repeated(800000);
+        state.Text1.setText(listing);
+        QFile file(melody);
+        if (!file.open(QIODevice::WriteOnly) || file.write(melodyRecord(state)) < 0) {
+            run.SkipWithError("cannot write the melody");
+            return;
+        }
+    }
+    reportInterruption(run, {TUNOVO_EXPORT_PROGRAM, melody.toStdString(), fixture().output("interrupted.musicxml")},
+                       [](pid_t, auto running) { return running > std::chrono::milliseconds(300); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportMidiRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -147,5 +249,7 @@ BENCHMARK(BM_ExportMusicXmlRatio)->Unit(benchmark::kMillisecond)->Iterations(30)
 BENCHMARK(BM_LoadSoundFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderWav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFlac)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InterruptWhileSoundFontLoads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_InterruptWhileMelodyIsRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 BENCHMARK_MAIN();
