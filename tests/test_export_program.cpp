@@ -298,6 +298,7 @@ void TestExportProgram::wrongOptionsGiveTheUsage_data()
     };
     row("nothing", {}, "a melody file and an output file are needed");
     row("no output", {"{dir}/melody.tnf"}, "a melody file and an output file are needed");
+    row("empty output", {"{dir}/melody.tnf", ""}, "the output file name is empty");
     row("three files", {"{dir}/melody.tnf", "{dir}/a.mid", "{dir}/b.mid"}, "are needed");
     row("--play with an output", {"--play", "{dir}/melody.tnf", "{dir}/a.mid"}, "--play takes");
     row("unknown option", {"--loud", "{dir}/melody.tnf", "{dir}/a.mid"}, "Unknown option 'loud'");
