@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,7 @@ private slots:
     void noteLimit_data();
     void noteLimit();
     void fileTextsReachTheTerminalEscaped();
+    void runningOutOfMemoryFailsCleanly();
 
 private:
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
@@ -298,6 +300,32 @@ void TestExportOutputs::fileTextsReachTheTerminalEscaped()
         QVERIFY2(warning.size() <= bound, qPrintable(warning.left(300)));
     QVERIFY2(run.err.contains(QStringLiteral("\\x1b]0;owned\\x07")), qPrintable(run.err.left(2000)));
     QVERIFY2(run.err.contains(QChar(0x2026)), qPrintable(run.err.left(2000)));
+}
+
+// A melody that needs more memory than the program may have: the export
+// fails with its message, and the earlier output stays.
+void TestExportOutputs::runningOutOfMemoryFailsCleanly()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves more address space than the limit allows");
+#endif
+    QStringList lines(100000, QStringLiteral("C\t1"));
+    lines += QStringList(900000, QString());
+    QVERIFY(fixtures::writeBytes(path("long.tnf"), melodyFile("4/4", "Major", "C", lines)));
+    QVERIFY(fixtures::writeBytes(path("out.mid"), "earlier"));
+    const QStringList before = entriesOf(m_dir->path());
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{100 * 1024 * 1024, 100 * 1024 * 1024};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM), {path("long.tnf"), path("out.mid")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QStringLiteral("tunovo-export: not enough memory\n"));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(fixtures::readBytes(path("out.mid")), QByteArray("earlier"));
+    QCOMPARE(entriesOf(m_dir->path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestExportOutputs)
