@@ -51,7 +51,8 @@ QString play(const Score &score, const ExportRequest &request)
         || !synthesizer->play(midi::standardMidiFile(score, request.performance),
                               audio::seconds(score, request.performance), &error))
         return error;
-    return {};
+    // Ctrl+C stops playing as it stops every other export.
+    return interrupted() ? QStringLiteral("interrupted") : QString();
 }
 
 // Whether two paths name the same file (also through a link).
