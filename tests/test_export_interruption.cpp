@@ -39,6 +39,23 @@ bool holdsOpen(qint64 pid, const QString &file)
     return false;
 }
 
+// Whether the program has started watching for the signals: before that,
+// while it is still being loaded, they end it as they end any program.
+bool watchesSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigBlk:")) {
+            const quint64 blocked = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            const quint64 watched = (quint64(1) << (SIGINT - 1)) | (quint64(1) << (SIGTERM - 1));
+            return (blocked & watched) == watched;
+        }
+    }
+    return false;
+}
+
 // The longest melody allowed, and a long tail of empty listing lines that
 // make it slow to read and lay out.
 QByteArray bigMelody()
@@ -94,6 +111,7 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
     QProcess process;
     process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM), arguments);
     QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(watchesSignals(process.processId()), 10000);
     if (stage == "font")
         QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(process.processId(), font), 10000);
     else
