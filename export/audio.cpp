@@ -168,7 +168,8 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     alignToBlock();
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
     const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
-    const qint64 frames = std::llround(score.soundingEighths() * framesPerEighth) + kTailSeconds * kSampleRate;
+    const qint64 frames =
+        std::llround(score.soundingEighths() * framesPerEighth) + kTailSeconds * kSampleRate;
     // Each event is given at the block boundary nearest its time, so that a
     // note starts within half a block (0.7 ms) of it.
     const auto blockFrame = [framesPerEighth](qint64 eighths) {

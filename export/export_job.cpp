@@ -47,7 +47,8 @@ QString play(const Score &score, const ExportRequest &request, QStringList *warn
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
     if (synthesizer) {
-        if (const QString silence = synthesizer->silenceWarning(score, request.performance); !silence.isEmpty())
+        const QString silence = synthesizer->silenceWarning(score, request.performance);
+        if (!silence.isEmpty())
             warnings->append(silence);
     }
     if (!synthesizer
