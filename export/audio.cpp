@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace audio {
@@ -40,6 +41,9 @@ constexpr int kPollMilliseconds = 20;
 constexpr int kBlockFrames = 64;
 // Below this peak (-60 dBFS of 16-bit samples) the melody cannot be heard.
 constexpr int kAudiblePeak = 33;
+// Before playing, the first minute tells whether the instrument can be heard
+// without making a long melody wait.
+constexpr int kSilenceCheckSeconds = 60;
 
 QString withReason(const QString &message)
 {
@@ -136,7 +140,8 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
     const Sink write = [&file](const qint16 *samples, int frames, QString *error) {
         return file->write(samples, frames, error);
     };
-    if (!renderInto(score, performance, write, &peak, error) || !file->close(error))
+    if (!renderInto(score, performance, write, std::numeric_limits<qint64>::max(), &peak, error)
+        || !file->close(error))
         return false;
     if (peak < kAudiblePeak)
         warnings->append(silenceMessage(performance.program, peak));
@@ -148,7 +153,8 @@ QString Synthesizer::silenceWarning(const Score &score, const Performance &perfo
     int peak = 0;
     QString error;
     const Sink nowhere = [](const qint16 *, int, QString *) { return true; };
-    if (!renderInto(score, performance, nowhere, &peak, &error) || peak >= kAudiblePeak)
+    if (!renderInto(score, performance, nowhere, kSilenceCheckSeconds * kSampleRate, &peak, &error)
+        || peak >= kAudiblePeak)
         return {};
     return silenceMessage(performance.program, peak);
 }
@@ -162,14 +168,14 @@ void Synthesizer::alignToBlock()
 }
 
 bool Synthesizer::renderInto(const Score &score, const Performance &performance, const Sink &sink,
-                             int *peak, QString *error)
+                             qint64 maxFrames, int *peak, QString *error)
 {
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
     alignToBlock();
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
     const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
-    const qint64 frames =
-        std::llround(score.soundingEighths() * framesPerEighth) + kTailSeconds * kSampleRate;
+    const qint64 frames = std::min(
+        maxFrames, std::llround(score.soundingEighths() * framesPerEighth) + kTailSeconds * kSampleRate);
     // Each event is given at the block boundary nearest its time, so that a
     // note starts within half a block (0.7 ms) of it.
     const auto blockFrame = [framesPerEighth](qint64 eighths) {
@@ -181,6 +187,8 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
         int key;
         bool on;
     };
+    // One voice: the events come in time order, a note off before the next
+    // note on.
     const std::vector<SoundingNote> notes = score.soundingNotes();
     std::vector<Event> events;
     events.reserve(2 * notes.size());
@@ -188,10 +196,6 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
         events.push_back({blockFrame(note.onset), note.midi, true});
         events.push_back({blockFrame(note.onset + note.duration), note.midi, false});
     }
-    // A note off and the next note on at the same time: the note off first.
-    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
-        return a.frame < b.frame || (a.frame == b.frame && !a.on && b.on);
-    });
 
     // Rendered up to each event in turn, so the file has exactly its length.
     std::vector<qint16> samples(2 * kFramesPerChunk);

@@ -46,8 +46,9 @@ public:
     // the instrument is all but silent.
     bool render(const Score &score, const Performance &performance, int descriptor,
                 FileType type, QStringList *warnings, QString *error);
-    // The warning that render() would give, found by rendering to nowhere;
-    // empty when the melody can be heard.
+    // The warning that render() would give, found by rendering the first
+    // minute to nowhere (a few tenths of a second); empty when the melody
+    // can be heard.
     QString silenceWarning(const Score &score, const Performance &performance);
     // Plays a MIDI file through the sound device for the given seconds (its
     // length and tail), or until Ctrl+C.
@@ -57,10 +58,10 @@ private:
     using Sink = std::function<bool(const qint16 *samples, int frames, QString *error)>;
 
     explicit Synthesizer(const FluidApi &api) : m_api(api) {}
-    // Renders the score chunk by chunk into sink; the loudest sample in
-    // peak.
+    // Renders the score chunk by chunk into sink, up to its end or
+    // maxFrames; the loudest sample in peak.
     bool renderInto(const Score &score, const Performance &performance, const Sink &sink,
-                    int *peak, QString *error);
+                    qint64 maxFrames, int *peak, QString *error);
     // Consumes what FluidSynth has buffered, so that the next frame starts
     // one of its blocks.
     void alignToBlock();
