@@ -43,10 +43,15 @@ std::unique_ptr<audio::Synthesizer> synthesizerFor(const ExportRequest &request,
     return soundFont ? audio::Synthesizer::create(*soundFont, error) : nullptr;
 }
 
-QString play(const Score &score, const ExportRequest &request)
+QString play(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
+    if (synthesizer) {
+        const QString silence = synthesizer->silenceWarning(score, request.performance);
+        if (!silence.isEmpty())
+            warnings->append(silence);
+    }
     if (!synthesizer
         || !synthesizer->play(midi::standardMidiFile(score, request.performance),
                               audio::seconds(score, request.performance), &error))
@@ -115,7 +120,7 @@ private:
     textfile::OutputFile m_file;
 };
 
-QString writeAudio(const Score &score, const ExportRequest &request)
+QString writeAudio(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
@@ -126,7 +131,7 @@ QString writeAudio(const Score &score, const ExportRequest &request)
         return error;
     const audio::FileType type = request.format == ExportFormat::Wav ? audio::FileType::Wav
                                                                      : audio::FileType::Flac;
-    const bool rendered = synthesizer->render(score, request.performance, output.handle(), type, &error);
+    const bool rendered = synthesizer->render(score, request.performance, output.handle(), type, warnings, &error);
     // Ctrl+C stops the rendering; the output then stays as it was.
     if (interrupted())
         return QStringLiteral("interrupted");
@@ -135,12 +140,12 @@ QString writeAudio(const Score &score, const ExportRequest &request)
     return output.commit();
 }
 
-QString writeOutput(const Score &score, const ExportRequest &request)
+QString writeOutput(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     if (isSameFile(request.melodyPath, request.outputPath))
         return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
     if (isAudio(request.format))
-        return writeAudio(score, request);
+        return writeAudio(score, request, warnings);
     const QByteArray bytes = request.format == ExportFormat::Midi
         ? midi::standardMidiFile(score, request.performance)
         : musicxml::partwiseScore(score, request.performance);
@@ -163,7 +168,8 @@ ExportOutcome exportMelody(const ExportRequest &request)
     outcome.error = checkScore(score, request);
     if (!outcome.error.isEmpty())
         return outcome;
-    outcome.error = request.outputPath.isEmpty() ? play(score, request) : writeOutput(score, request);
+    outcome.error = request.outputPath.isEmpty() ? play(score, request, &outcome.warnings)
+                                                 : writeOutput(score, request, &outcome.warnings);
     return outcome;
 }
 
