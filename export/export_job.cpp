@@ -12,8 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,7 +55,26 @@ QString play(const Score &score, const ExportRequest &request)
         || !synthesizer->play(midi::standardMidiFile(score, request.performance),
                               audio::seconds(score, request.performance), &error))
         return error;
-    return {};
+    return interrupted() ? QStringLiteral("interrupted") : QString();
+}
+
+const QString kStandardOutputName = QStringLiteral("standard output");
+
+bool writeToStandardOutput(QByteArrayView bytes, QString *error)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR && !interrupted())
+            continue;
+        if (written <= 0) {
+            *error = QStringLiteral("%1: %2").arg(kStandardOutputName,
+                                                  written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                              : QStringLiteral("nothing written"));
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
 // Whether two paths name the same file (also through a link).
@@ -70,6 +94,11 @@ QString cannotWrite(const QString &target, const QString &reason)
     return QStringLiteral("%1: %2: %3").arg(QDir::toNativeSeparators(target), what, reason);
 }
 
+audio::FileType audioTypeOf(ExportFormat format)
+{
+    return format == ExportFormat::Wav ? audio::FileType::Wav : audio::FileType::Flac;
+}
+
 // Audio is rendered into a file that takes the output's place only once
 // complete, as every other output is written.
 QString writeAudio(const Score &score, const ExportRequest &request)
@@ -81,9 +110,8 @@ QString writeAudio(const Score &score, const ExportRequest &request)
     QSaveFile file(request.outputPath);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(request.outputPath, file.errorString());
-    const audio::FileType type = request.format == ExportFormat::Wav ? audio::FileType::Wav
-                                                                     : audio::FileType::Flac;
-    const bool rendered = synthesizer->render(score, request.performance, file.handle(), type, &error);
+    const bool rendered = synthesizer->render(score, request.performance, file.handle(),
+                                              audioTypeOf(request.format), &error);
     // Ctrl+C stops the rendering; the output then stays as it was.
     if (interrupted())
         return QStringLiteral("interrupted");
@@ -94,18 +122,48 @@ QString writeAudio(const Score &score, const ExportRequest &request)
     return {};
 }
 
+// The sound file headers are completed at the end by seeking back, which a
+// pipe cannot do; a complete file in a temporary place is copied out instead,
+// so a failed rendering sends nothing.
+QString writeAudioToStandardOutput(const Score &score, const ExportRequest &request)
+{
+    QString error;
+    const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
+    if (!synthesizer)
+        return error;
+    QTemporaryFile file;
+    if (!file.open())
+        return QStringLiteral("cannot make a temporary file: %1").arg(file.errorString());
+    const bool rendered = synthesizer->render(score, request.performance, file.handle(),
+                                              audioTypeOf(request.format), &error);
+    if (interrupted())
+        return QStringLiteral("interrupted");
+    if (!rendered)
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), error);
+    file.seek(0);
+    constexpr qint64 kChunk = 1024 * 1024;
+    for (QByteArray chunk; !(chunk = file.read(kChunk)).isEmpty();) {
+        if (!writeToStandardOutput(chunk, &error))
+            return error;
+    }
+    return {};
+}
+
 QString writeOutput(const Score &score, const ExportRequest &request)
 {
-    if (isSameFile(request.melodyPath, request.outputPath))
+    const bool toStandardOutput = request.outputPath == kStandardStream;
+    if (!toStandardOutput && isSameFile(request.melodyPath, request.outputPath))
         return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
     if (isAudio(request.format))
-        return writeAudio(score, request);
+        return toStandardOutput ? writeAudioToStandardOutput(score, request) : writeAudio(score, request);
     const QByteArray bytes = request.format == ExportFormat::Midi
         ? midi::standardMidiFile(score, request.performance)
         : musicxml::partwiseScore(score, request.performance);
     if (interrupted())
         return QStringLiteral("interrupted");
     QString reason;
+    if (toStandardOutput)
+        return writeToStandardOutput(bytes, &reason) ? QString() : reason;
     if (!textfile::writeWholeFile(request.outputPath, bytes, &reason))
         return cannotWrite(request.outputPath, reason);
     return {};
@@ -115,31 +173,44 @@ QString writeOutput(const Score &score, const ExportRequest &request)
 
 std::optional<ExportFormat> formatFromName(const QString &name)
 {
-    if (name == QLatin1String("midi"))
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("midi") || lower == QLatin1String("mid"))
         return ExportFormat::Midi;
-    if (name == QLatin1String("musicxml"))
+    if (lower == QLatin1String("musicxml") || lower == QLatin1String("xml"))
         return ExportFormat::MusicXml;
-    if (name == QLatin1String("wav"))
+    if (lower == QLatin1String("wav"))
         return ExportFormat::Wav;
-    if (name == QLatin1String("flac"))
+    if (lower == QLatin1String("flac"))
         return ExportFormat::Flac;
     return std::nullopt;
 }
 
 std::optional<ExportFormat> formatFromExtension(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("mid"))
-        return ExportFormat::Midi;
-    if (suffix == QLatin1String("xml"))
-        return ExportFormat::MusicXml;
-    return formatFromName(suffix);
+    return formatFromName(QFileInfo(path).suffix());
+}
+
+QString extensionOf(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Midi:
+        return QStringLiteral("mid");
+    case ExportFormat::MusicXml:
+        return QStringLiteral("musicxml");
+    case ExportFormat::Wav:
+        return QStringLiteral("wav");
+    case ExportFormat::Flac:
+        return QStringLiteral("flac");
+    }
+    return {};
 }
 
 ExportOutcome runExport(const ExportRequest &request)
 {
     ExportOutcome outcome;
-    const std::optional<MelodySource> source = loadMelodyFile(request.melodyPath, &outcome.error);
+    const std::optional<MelodySource> source = request.melodyPath == kStandardStream
+        ? loadStandardInput(&outcome.error)
+        : loadMelodyFile(request.melodyPath, &outcome.error);
     if (!source)
         return outcome;
     const Score score = buildScore(*source, &outcome.warnings);

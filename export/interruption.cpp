@@ -7,9 +7,9 @@ namespace {
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
-void requestInterrupt(int)
+void requestInterrupt(int signal)
 {
-    interruptRequested = 1;
+    interruptRequested = signal;
 }
 
 }  // namespace
@@ -23,4 +23,9 @@ void watchInterruptions()
 bool interrupted()
 {
     return interruptRequested != 0;
+}
+
+int interruptingSignal()
+{
+    return int(interruptRequested);
 }

@@ -5,3 +5,5 @@
 // playing stops cleanly and an interrupted output leaves no file behind.
 void watchInterruptions();
 bool interrupted();
+// The signal that interrupted the program, or 0.
+int interruptingSignal();

@@ -19,3 +19,5 @@ struct MelodySource {
 // error, for a missing or unreadable file and for a file that is not a
 // melody record.
 std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error);
+// The same for a melody record read from standard input.
+std::optional<MelodySource> loadStandardInput(QString *error);
