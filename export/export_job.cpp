@@ -12,9 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QScopeGuard>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +64,25 @@ QString play(const Score &score, const ExportRequest &request, QStringList *warn
         return error;
     // Ctrl+C stops playing as it stops every other export.
     return interrupted() ? QStringLiteral("interrupted") : QString();
+}
+
+const QString kStandardOutputName = QStringLiteral("standard output");
+
+bool writeToStandardOutput(QByteArrayView bytes, QString *error)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR && !interrupted())
+            continue;
+        if (written <= 0) {
+            *error = QStringLiteral("%1: %2").arg(kStandardOutputName,
+                                                  written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                                              : QStringLiteral("nothing written"));
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
 // Whether two paths name the same file (also through a link).
@@ -120,6 +145,11 @@ private:
     textfile::OutputFile m_file;
 };
 
+audio::FileType audioTypeOf(ExportFormat format)
+{
+    return format == ExportFormat::Wav ? audio::FileType::Wav : audio::FileType::Flac;
+}
+
 QString writeAudio(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     QString error;
@@ -129,9 +159,8 @@ QString writeAudio(const Score &score, const ExportRequest &request, QStringList
     Output output(request.outputPath);
     if (!output.open(&error))
         return error;
-    const audio::FileType type = request.format == ExportFormat::Wav ? audio::FileType::Wav
-                                                                     : audio::FileType::Flac;
-    const bool rendered = synthesizer->render(score, request.performance, output.handle(), type, warnings, &error);
+    const bool rendered = synthesizer->render(score, request.performance, output.handle(),
+                                              audioTypeOf(request.format), warnings, &error);
     // Ctrl+C stops the rendering; the output then stays as it was.
     if (interrupted())
         return QStringLiteral("interrupted");
@@ -140,17 +169,53 @@ QString writeAudio(const Score &score, const ExportRequest &request, QStringList
     return output.commit();
 }
 
+// The sound file headers are completed at the end by seeking back, which a
+// pipe cannot do; a complete file in a temporary place is copied out instead,
+// so a failed rendering sends nothing.
+QString writeAudioToStandardOutput(const Score &score, const ExportRequest &request, QStringList *warnings)
+{
+    QString error;
+    const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
+    if (!synthesizer)
+        return error;
+    QTemporaryFile file;
+    if (!file.open())
+        return QStringLiteral("cannot make a temporary file: %1").arg(file.errorString());
+    // An interruption that ends the program removes it too.
+    setUnfinishedFile(QFile::encodeName(file.fileName()));
+    const auto forget = qScopeGuard([] { setUnfinishedFile({}); });
+    const bool rendered = synthesizer->render(score, request.performance, file.handle(),
+                                              audioTypeOf(request.format), warnings, &error);
+    if (interrupted())
+        return QStringLiteral("interrupted");
+    if (!rendered)
+        return QStringLiteral("%1: %2").arg(kStandardOutputName, error);
+    file.seek(0);
+    constexpr qint64 kChunk = 1024 * 1024;
+    for (QByteArray chunk; !(chunk = file.read(kChunk)).isEmpty();) {
+        if (!writeToStandardOutput(chunk, &error))
+            return error;
+    }
+    return {};
+}
+
 QString writeOutput(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
-    if (isSameFile(request.melodyPath, request.outputPath))
+    const bool toStandardOutput = request.outputPath == kStandardStream;
+    if (!toStandardOutput && isSameFile(request.melodyPath, request.outputPath))
         return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
     if (isAudio(request.format))
-        return writeAudio(score, request, warnings);
+        return toStandardOutput ? writeAudioToStandardOutput(score, request, warnings)
+                                : writeAudio(score, request, warnings);
     const QByteArray bytes = request.format == ExportFormat::Midi
         ? midi::standardMidiFile(score, request.performance)
         : musicxml::partwiseScore(score, request.performance);
     if (interrupted())
         return QStringLiteral("interrupted");
+    if (toStandardOutput) {
+        QString error;
+        return writeToStandardOutput(bytes, &error) ? QString() : error;
+    }
     Output output(request.outputPath);
     QString error;
     if (!output.open(&error) || !output.write(bytes, &error))
@@ -161,7 +226,9 @@ QString writeOutput(const Score &score, const ExportRequest &request, QStringLis
 ExportOutcome exportMelody(const ExportRequest &request)
 {
     ExportOutcome outcome;
-    const std::optional<MelodySource> source = loadMelodyFile(request.melodyPath, &outcome.error);
+    const std::optional<MelodySource> source = request.melodyPath == kStandardStream
+        ? loadStandardInput(&outcome.error)
+        : loadMelodyFile(request.melodyPath, &outcome.error);
     if (!source)
         return outcome;
     const Score score = buildScore(*source, &outcome.warnings);
@@ -177,25 +244,36 @@ ExportOutcome exportMelody(const ExportRequest &request)
 
 std::optional<ExportFormat> formatFromName(const QString &name)
 {
-    if (name == QLatin1String("midi"))
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("midi") || lower == QLatin1String("mid"))
         return ExportFormat::Midi;
-    if (name == QLatin1String("musicxml"))
+    if (lower == QLatin1String("musicxml") || lower == QLatin1String("xml"))
         return ExportFormat::MusicXml;
-    if (name == QLatin1String("wav"))
+    if (lower == QLatin1String("wav"))
         return ExportFormat::Wav;
-    if (name == QLatin1String("flac"))
+    if (lower == QLatin1String("flac"))
         return ExportFormat::Flac;
     return std::nullopt;
 }
 
 std::optional<ExportFormat> formatFromExtension(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("mid"))
-        return ExportFormat::Midi;
-    if (suffix == QLatin1String("xml"))
-        return ExportFormat::MusicXml;
-    return formatFromName(suffix);
+    return formatFromName(QFileInfo(path).suffix());
+}
+
+QString extensionOf(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Midi:
+        return QStringLiteral("mid");
+    case ExportFormat::MusicXml:
+        return QStringLiteral("musicxml");
+    case ExportFormat::Wav:
+        return QStringLiteral("wav");
+    case ExportFormat::Flac:
+        return QStringLiteral("flac");
+    }
+    return {};
 }
 
 ExportOutcome runExport(const ExportRequest &request)

@@ -10,14 +10,20 @@
 
 enum class ExportFormat { Midi, MusicXml, Wav, Flac };
 
-// The format a name on the command line stands for ("midi", "musicxml",
-// "wav", "flac"), and the one an output file's extension stands for.
+// The format a name on the command line stands for ("midi" or "mid",
+// "musicxml" or "xml", "wav", "flac", in any case), and the one an output
+// file's extension stands for.
 std::optional<ExportFormat> formatFromName(const QString &name);
 std::optional<ExportFormat> formatFromExtension(const QString &path);
+// The extension a new file of that format gets, without the dot.
+QString extensionOf(ExportFormat format);
+
+// As MELODY, standard input; as OUTPUT, standard output.
+inline const QString kStandardStream = QStringLiteral("-");
 
 struct ExportRequest {
-    QString melodyPath;
-    QString outputPath;  // empty to play the melody instead
+    QString melodyPath;  // or kStandardStream
+    QString outputPath;  // or kStandardStream; empty to play the melody instead
     ExportFormat format = ExportFormat::Midi;
     Performance performance;
     QString soundFont;  // empty for the system's sound font

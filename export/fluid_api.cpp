@@ -3,6 +3,7 @@
 
 #include <QLibrary>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -11,14 +12,39 @@ namespace {
 
 std::mutex errorMutex;
 QString lastError;
+bool messagesShown = false;
 
 // FluidSynth logs from its audio thread too.
 void keepErrors(int level, const char *message, void *)
 {
+    if (messagesShown)
+        std::fprintf(stderr, "fluidsynth: %s\n", message);
     if (level != FLUID_PANIC && level != FLUID_ERR)
         return;
     const std::lock_guard lock(errorMutex);
     lastError = QString::fromLocal8Bit(message);
+}
+
+// FluidSynth runs on GLib, which prints its warnings itself. The types are
+// GLib's, declared here since only these two functions are needed.
+void ignoreGLibMessage(const char *, int, const char *, void *) {}
+int ignoreGLibRecord(int, const void *, std::size_t, void *)
+{
+    constexpr int kHandled = 1;
+    return kHandled;
+}
+
+void silenceGLib()
+{
+    using Handler = void (*)(const char *, int, const char *, void *);
+    using Writer = int (*)(int, const void *, std::size_t, void *);
+    using SetHandler = Handler (*)(Handler, void *);
+    using SetWriter = void (*)(Writer, void *, void (*)(void *));
+    const QString glib = QStringLiteral("glib-2.0");
+    if (const auto setHandler = reinterpret_cast<SetHandler>(QLibrary::resolve(glib, 0, "g_log_set_default_handler")))
+        setHandler(ignoreGLibMessage, nullptr);
+    if (const auto setWriter = reinterpret_cast<SetWriter>(QLibrary::resolve(glib, 0, "g_log_set_writer_func")))
+        setWriter(ignoreGLibRecord, nullptr, nullptr);
 }
 
 std::unique_ptr<FluidApi> load(QString *error)
@@ -41,6 +67,8 @@ std::unique_ptr<FluidApi> load(QString *error)
     }
     for (int level = 0; level < LAST_LOG_LEVEL; ++level)
         api->fluid_set_log_function(level, keepErrors, nullptr);
+    if (!messagesShown)
+        silenceGLib();
     return api;
 }
 
@@ -64,8 +92,15 @@ QString takeFluidError()
     return std::exchange(lastError, QString());
 }
 
+void showSoundLibraryMessages(bool shown)
+{
+    messagesShown = shown;
+}
+
 void silenceAlsaErrors()
 {
+    if (messagesShown)
+        return;
     using ErrorHandler = void (*)(const char *, int, const char *, int, const char *, ...);
     using SetErrorHandler = int (*)(ErrorHandler);
     const auto setHandler = reinterpret_cast<SetErrorHandler>(

@@ -47,5 +47,10 @@ const FluidApi *fluidApi(QString *error);
 QString takeFluidError();
 
 // Keeps the sound library's own error printing off the terminal while
-// FluidSynth looks for a sound device.
+// FluidSynth looks for a sound device, unless its messages are shown.
 void silenceAlsaErrors();
+
+// Whether FluidSynth's and GLib's own log lines reach standard error. Off by
+// default: the program says what failed in its own words. Call before the
+// first fluidApi().
+void showSoundLibraryMessages(bool shown);

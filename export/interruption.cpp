@@ -18,6 +18,8 @@ namespace {
 constexpr std::chrono::milliseconds kGrace(50);
 
 std::atomic<bool> interruptRequested{false};
+std::atomic<int> interruptingSignal{0};
+std::atomic<bool> endsBySignal{false};
 
 std::mutex guard;  // over the two below
 std::condition_variable workEnded;
@@ -32,6 +34,7 @@ QByteArray unfinishedFile;
         int signal = 0;
         if (::sigwait(&watched, &signal) != 0)
             continue;
+        interruptingSignal = signal;
         requestInterruption();
         std::unique_lock lock(guard);
         if (workEnded.wait_for(lock, kGrace, [] { return runningWork == 0; }))
@@ -40,6 +43,8 @@ QByteArray unfinishedFile;
             ::unlink(unfinishedFile.constData());
         static const char message[] = "tunovo-export: interrupted\n";
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+        if (endsBySignal)
+            endByInterruptingSignal();
         ::_exit(1);
     }
 }
@@ -100,4 +105,28 @@ bool finishUnlessInterrupted(const std::function<bool()> &finish)
     const bool finished = finish();
     unfinishedFile.clear();
     return finished;
+}
+
+int interruptingSignal()
+{
+    return int(interruptRequested);
+}
+
+void endBySignalWhenInterrupted(bool ends)
+{
+    endsBySignal = ends;
+}
+
+void endByInterruptingSignal()
+{
+    const int signal = interruptingSignal;
+    if (signal != 0) {
+        std::signal(signal, SIG_DFL);
+        sigset_t raised;
+        sigemptyset(&raised);
+        sigaddset(&raised, signal);
+        ::pthread_sigmask(SIG_UNBLOCK, &raised, nullptr);
+        ::raise(signal);
+    }
+    ::_exit(1);
 }

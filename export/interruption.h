@@ -15,6 +15,13 @@ bool interrupted();
 // What a signal does to the export running.
 void requestInterruption();
 
+// While playing, an interruption ends the program by the signal itself (its
+// default action), so that a shell loop around the program stops too.
+void endBySignalWhenInterrupted(bool ends);
+// Ends the program by the signal that interrupted it; exit code 1 when the
+// interruption came from no signal.
+[[noreturn]] void endByInterruptingSignal();
+
 // Marks the export as running for as long as it lives: only then does an
 // interruption end the program from the watcher.
 class InterruptibleWork {

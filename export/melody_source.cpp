@@ -8,6 +8,7 @@
 #include "files/line_reader.h"
 #include "files/text_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -46,6 +47,45 @@ qsizetype countNotes(QByteArrayView bytes)
     return notes;
 }
 
+// Why bytes that Open takes are still no melody record: the record's
+// headings are missing, most often because something rewrote its line ends.
+QString whyNoMelody(QByteArrayView bytes)
+{
+    if (bytes.contains('\n') && !bytes.contains('\r'))
+        return QStringLiteral("its lines end in LF alone, and a melody file's end in CR LF");
+    return QStringLiteral("the headings of a melody record are missing");
+}
+
+std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString &name, const QString &title,
+                                            QString *error)
+{
+    const qsizetype notes = countNotes(bytes);
+    if (notes > kMaxNotes) {
+        *error = QStringLiteral("%1: the melody holds %2 notes, more than the %3 that can be exported")
+                     .arg(name).arg(notes).arg(kMaxNotes);
+        return std::nullopt;
+    }
+
+    MainState state;
+    openRecord(state, bytes);
+    // Open itself takes any text; a file without the record's headings was
+    // not written by Save and is refused rather than exported as an empty
+    // or made-up melody.
+    if (!recordtext::hasHeadings(state.fileLines)) {
+        *error = QStringLiteral("%1: not a Tunovo melody file: %2").arg(name, whyNoMelody(bytes));
+        return std::nullopt;
+    }
+
+    MelodySource source;
+    source.fileName = name;
+    source.title = title;
+    source.timeSignature = state.lblBottemNum;
+    source.mode = state.lblModeVal;
+    source.key = state.lblKeyVal;
+    source.listing = state.Text1.text();
+    return source;
+}
+
 }  // namespace
 
 std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error)
@@ -61,30 +101,25 @@ std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error)
         *error = QStringLiteral("%1: cannot read the file: %2").arg(path, reason);
         return std::nullopt;
     }
+    return melodyFromBytes(*bytes, path, info.completeBaseName(), error);
+}
 
-    const qsizetype notes = countNotes(*bytes);
-    if (notes > kMaxNotes) {
-        *error = QStringLiteral("%1: the melody holds %2 notes, more than the %3 that can be exported")
-                     .arg(path).arg(notes).arg(kMaxNotes);
+std::optional<MelodySource> loadStandardInput(QString *error)
+{
+    const QString name = QStringLiteral("standard input");
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(name, input.errorString());
         return std::nullopt;
     }
-
-    MainState state;
-    openRecord(state, *bytes);
-    // Open itself takes any text; a file without the record's headings was
-    // not written by Save and is refused rather than exported as an empty
-    // or made-up melody.
-    if (!recordtext::hasHeadings(state.fileLines)) {
-        *error = QStringLiteral("%1: not a Tunovo melody file").arg(path);
-        return std::nullopt;
+    constexpr qint64 kChunk = 1024 * 1024;
+    QByteArray bytes;
+    for (QByteArray chunk; !(chunk = input.read(kChunk)).isEmpty();) {
+        bytes += chunk;
+        if (bytes.size() > textfile::kMaxFileSize) {
+            *error = QStringLiteral("%1: File too large").arg(name);
+            return std::nullopt;
+        }
     }
-
-    MelodySource source;
-    source.fileName = path;
-    source.title = info.completeBaseName();
-    source.timeSignature = state.lblBottemNum;
-    source.mode = state.lblModeVal;
-    source.key = state.lblKeyVal;
-    source.listing = state.Text1.text();
-    return source;
+    return melodyFromBytes(bytes, name, QStringLiteral("Melody"), error);
 }

@@ -23,3 +23,5 @@ inline constexpr qsizetype kMaxNotes = 100000;
 // error, for a missing or unreadable file, for a file that is not a
 // melody record and for a melody of more than kMaxNotes notes.
 std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error);
+// The same for a melody record read from standard input.
+std::optional<MelodySource> loadStandardInput(QString *error);

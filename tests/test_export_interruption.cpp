@@ -56,8 +56,7 @@ bool watchesSignals(qint64 pid)
     return false;
 }
 
-// The longest melody allowed, and a long tail of empty listing lines that
-// make it slow to read and lay out.
+// The longest melody allowed, with a long tail of empty listing lines.
 QByteArray bigMelody()
 {
     QStringList lines(100000, QStringLiteral("C\t1"));
@@ -95,8 +94,7 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
     QTemporaryDir dir;
     const QString melody = dir.filePath(QStringLiteral("melody.tnf"));
     const QString font = dir.filePath(QStringLiteral("big.sf2"));
-    QVERIFY(fixtures::writeBytes(melody, stage == "melody" ? bigMelody()
-                                                           : melodyFile("4/4", "Major", "C", quarters({"C"}))));
+    QVERIFY(fixtures::writeBytes(melody, melodyFile("4/4", "Major", "C", quarters({"C"}))));
     QStringList arguments;
     if (stage == "font") {
         QVERIFY(bigsoundfont::write(font, 400u * 1000 * 1000));
@@ -105,12 +103,18 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(output)).constData(), 0600) == 0);
         arguments << "-f" << "midi";
     }
-    arguments << melody << dir.filePath(output);
+    // A big melody comes through standard input and its end is held back, so
+    // the signal always finds the program reading, however fast it reads.
+    arguments << (stage == "melody" ? QStringLiteral("-") : melody) << dir.filePath(output);
     const QStringList before = entriesOf(dir.path());
 
     QProcess process;
     process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM), arguments);
     QVERIFY(process.waitForStarted());
+    if (stage == "melody") {
+        const QByteArray bytes = bigMelody();
+        process.write(bytes.first(bytes.size() / 2));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(watchesSignals(process.processId()), 10000);
     if (stage == "font")
         QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(process.processId(), font), 10000);

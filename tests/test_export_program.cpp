@@ -95,6 +95,8 @@ void TestExportProgram::init()
     // 301 whole notes at 20 beats a minute last 60 minutes and 12 seconds.
     put("long.tnf", melodyFile("4/4", "Major", "C", QStringList(301, QStringLiteral("C\t4"))));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.tnf")));
+    // Where an export into the folder would put melody.tnf as MIDI.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("melody.mid")));
     QVERIFY(QFile::link(m_dir->filePath("melody.tnf"), m_dir->filePath("link.mid")));
     QVERIFY(::link(QFile::encodeName(m_dir->filePath("melody.tnf")).constData(),
                    QFile::encodeName(m_dir->filePath("hard.mid")).constData()) == 0);
@@ -112,8 +114,8 @@ void TestExportProgram::writesEachFormat_data()
     QTest::newRow(".xml") << QStringList{"{dir}/melody.tnf", "{dir}/a.xml"} << "a.xml" << QByteArray("<?xml");
     QTest::newRow(".wav") << QStringList{"{dir}/melody.tnf", "{dir}/a.wav"} << "a.wav" << QByteArray("RIFF");
     QTest::newRow(".flac") << QStringList{"{dir}/melody.tnf", "{dir}/a.flac"} << "a.flac" << QByteArray("fLaC");
-    QTest::newRow("-f over the extension")
-        << QStringList{"-f", "musicxml", "{dir}/melody.tnf", "{dir}/a.mid"} << "a.mid" << QByteArray("<?xml");
+    QTest::newRow("-f as the extension")
+        << QStringList{"-f", "musicxml", "{dir}/melody.tnf", "{dir}/a.xml"} << "a.xml" << QByteArray("<?xml");
     QTest::newRow("--format, no extension")
         << QStringList{"--format", "flac", "{dir}/melody.tnf", "{dir}/a"} << "a" << QByteArray("fLaC");
     QTest::newRow("every option")
@@ -229,12 +231,11 @@ void TestExportProgram::failuresLeaveNoFile_data()
         "would replace the melody file");
     row("output is a hard link of the melody", {"{dir}/melody.tnf", "{dir}/hard.mid"},
         "would replace the melody file");
-    row("output is a folder", {"-f", "midi", "{dir}/melody.tnf", "{dir}/folder.tnf"}, "cannot replace");
-    row("sound font missing", {"-f", "wav", "--soundfont", "{dir}/none.sf2", "{dir}/melody.tnf",
-                               "{dir}/old.mid"}, "{dir}/none.sf2: sound font not found");
+    row("output in the folder is a folder", {"-f", "midi", "{dir}/melody.tnf", "{dir}"}, "cannot replace");
+    row("sound font missing", {"--soundfont", "{dir}/none.sf2", "{dir}/melody.tnf", "{dir}/a.wav"}, "{dir}/none.sf2: sound font not found");
     row("sound font of text", {"-f", "flac", "--soundfont", "{dir}/text.tnf", "{dir}/melody.tnf",
-                               "{dir}/old.mid"}, "not a SoundFont file");
-    row("audio over 60 minutes", {"-f", "wav", "--tempo", "20", "{dir}/long.tnf", "{dir}/old.mid"},
+                               "{dir}/a.flac"}, "not a SoundFont file");
+    row("audio over 60 minutes", {"--tempo", "20", "{dir}/long.tnf", "{dir}/a.wav"},
         "longer than 60 minutes");
     row("playing over 60 minutes", {"--play", "--tempo", "20", "{dir}/long.tnf"},
         "longer than 60 minutes");
@@ -299,7 +300,7 @@ void TestExportProgram::wrongOptionsGiveTheUsage_data()
     row("nothing", {}, "a melody file and an output file are needed");
     row("no output", {"{dir}/melody.tnf"}, "a melody file and an output file are needed");
     row("empty output", {"{dir}/melody.tnf", ""}, "the output file name is empty");
-    row("three files", {"{dir}/melody.tnf", "{dir}/a.mid", "{dir}/b.mid"}, "are needed");
+    row("three files", {"{dir}/melody.tnf", "{dir}/a.mid", "{dir}/b.mid"}, "existing folder");
     row("--play with an output", {"--play", "{dir}/melody.tnf", "{dir}/a.mid"}, "--play takes");
     row("unknown option", {"--loud", "{dir}/melody.tnf", "{dir}/a.mid"}, "Unknown option 'loud'");
     row("unknown format", {"-f", "ogg", "{dir}/melody.tnf", "{dir}/a.mid"}, "unknown format \"ogg\"");

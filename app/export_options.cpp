@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/export_options.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A number from the command line within [low, high], or nothing.
+std::optional<int> numberIn(const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+bool isCompressedMusicXml(const QString &name)
+{
+    return name.compare(QLatin1String("mxl"), Qt::CaseInsensitive) == 0;
+}
+
+const QString kNoMxl = QStringLiteral(
+    "compressed MusicXML (mxl) is not written; use -f musicxml for a plain MusicXML file");
+
+bool isExistingFolder(const QString &path)
+{
+    return path != kStandardStream && QFileInfo(path).isDir();
+}
+
+}  // namespace
+
+ExportOptions::ExportOptions()
+    : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."))
+    , m_helpAll(QStringLiteral("help-all"), QStringLiteral("Displays this help."))
+    , m_version({QStringLiteral("v"), QStringLiteral("version")},
+                QStringLiteral("Displays version information."))
+    , m_format({QStringLiteral("f"), QStringLiteral("format")},
+               QStringLiteral("Output format: midi (or mid), musicxml (or xml), wav or flac, in "
+                              "any case (default: from OUTPUT's extension). Needed when OUTPUT is "
+                              "- or a folder."),
+               QStringLiteral("format"))
+    , m_tempo(QStringLiteral("tempo"), QStringLiteral("Quarter notes a minute, 20 to 300 (default 120)."),
+              QStringLiteral("bpm"), QStringLiteral("120"))
+    , m_instrument(QStringLiteral("instrument"),
+                   QStringLiteral("General MIDI program, 1 to 128 (default 1, piano)."),
+                   QStringLiteral("n"), QStringLiteral("1"))
+    , m_soundFont(QStringLiteral("soundfont"),
+                  QStringLiteral("Sound font for audio and playing (default: the system's General "
+                                 "MIDI sound font)."),
+                  QStringLiteral("file"))
+    , m_play(QStringLiteral("play"),
+             QStringLiteral("Play the melody on the sound device instead of writing OUTPUT; "
+                            "Ctrl+C stops it."))
+    , m_verbose(QStringLiteral("verbose"),
+                QStringLiteral("Show the sound library's own messages too."))
+{
+    // Qt's --help-all would list options of Qt's own that do not apply here.
+    m_helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    m_parser.setApplicationDescription(QStringLiteral(
+        "Exports a Tunovo melody file as MIDI, MusicXML, WAV or FLAC, or plays it. Several "
+        "melody files are exported into the folder named last, each under its own name."));
+    m_parser.addOptions({m_help, m_helpAll, m_version, m_format, m_tempo, m_instrument, m_soundFont,
+                         m_play, m_verbose});
+    m_parser.addPositionalArgument(QStringLiteral("MELODY"),
+                                   QStringLiteral("The melody file (.tnf); - reads standard input."),
+                                   QStringLiteral("MELODY..."));
+    m_parser.addPositionalArgument(QStringLiteral("OUTPUT"),
+                                   QStringLiteral("The file to write, - for standard output, or an "
+                                                  "existing folder; none with --play."),
+                                   QStringLiteral("[OUTPUT]"));
+}
+
+std::optional<ExportPlan> ExportOptions::parse(const QStringList &arguments, QString *error)
+{
+    if (!m_parser.parse(arguments)) {
+        *error = m_parser.errorText();
+        return std::nullopt;
+    }
+    if (helpAsked() || versionAsked())
+        return ExportPlan{};
+    return plan(error);
+}
+
+std::optional<ExportFormat> ExportOptions::chosenFormat(QString *error) const
+{
+    const QString name = m_parser.value(m_format);
+    if (isCompressedMusicXml(name)) {
+        *error = kNoMxl;
+        return std::nullopt;
+    }
+    const std::optional<ExportFormat> format = formatFromName(name);
+    if (!format)
+        *error = QStringLiteral("unknown format \"%1\"").arg(name);
+    return format;
+}
+
+std::optional<ExportPlan> ExportOptions::plan(QString *error) const
+{
+    const QStringList files = m_parser.positionalArguments();
+    ExportPlan plan;
+    plan.playing = m_parser.isSet(m_play);
+    plan.verbose = m_parser.isSet(m_verbose);
+
+    const std::optional<int> bpm = numberIn(m_parser.value(m_tempo), 20, 300);
+    const std::optional<int> program = numberIn(m_parser.value(m_instrument), 1, 128);
+    if (!bpm || !program) {
+        *error = !bpm ? QStringLiteral("--tempo takes a whole number from 20 to 300")
+                      : QStringLiteral("--instrument takes a whole number from 1 to 128");
+        return std::nullopt;
+    }
+    ExportRequest request;
+    request.performance = {*bpm, *program};
+    request.soundFont = m_parser.value(m_soundFont);
+
+    if (plan.playing) {
+        if (files.size() != 1 || files.at(0).isEmpty()) {
+            *error = QStringLiteral("--play takes the melody file alone");
+            return std::nullopt;
+        }
+        request.melodyPath = files.at(0);
+        plan.requests.push_back(request);
+        return plan;
+    }
+
+    if (files.size() < 2) {
+        *error = QStringLiteral("a melody file and an output file are needed");
+        return std::nullopt;
+    }
+    const QStringList melodies = files.mid(0, files.size() - 1);
+    const QString output = files.last();
+    if (output.isEmpty() || melodies.contains(QString())) {
+        *error = output.isEmpty() ? QStringLiteral("the output file name is empty")
+                                  : QStringLiteral("a melody file name is empty");
+        return std::nullopt;
+    }
+    const bool intoFolder = isExistingFolder(output);
+    if (melodies.size() > 1 && !intoFolder) {
+        *error = QStringLiteral("several melody files are exported into an existing folder, "
+                                "named last; \"%1\" is none").arg(output);
+        return std::nullopt;
+    }
+
+    if (m_parser.isSet(m_format)) {
+        const std::optional<ExportFormat> format = chosenFormat(error);
+        if (!format)
+            return std::nullopt;
+        request.format = *format;
+        // An output named .mid but written as WAV would mislead every program
+        // that opens it.
+        const std::optional<ExportFormat> named = formatFromExtension(output);
+        if (!intoFolder && output != kStandardStream && named && *named != *format) {
+            *error = QStringLiteral("-f %1 disagrees with the extension of \"%2\"")
+                         .arg(m_parser.value(m_format), output);
+            return std::nullopt;
+        }
+    } else if (intoFolder) {
+        *error = QStringLiteral("\"%1\" is a folder: name the format with -f to export into it").arg(output);
+        return std::nullopt;
+    } else if (output == kStandardStream) {
+        *error = QStringLiteral("standard output has no extension: name the format with -f");
+        return std::nullopt;
+    } else if (isCompressedMusicXml(QFileInfo(output).suffix())) {
+        *error = kNoMxl;
+        return std::nullopt;
+    } else if (const std::optional<ExportFormat> named = formatFromExtension(output)) {
+        request.format = *named;
+    } else {
+        *error = QStringLiteral("cannot tell the format from \"%1\"; name it with --format").arg(output);
+        return std::nullopt;
+    }
+
+    for (const QString &melody : melodies) {
+        if (intoFolder && melody == kStandardStream) {
+            *error = QStringLiteral("standard input has no name to export into a folder");
+            return std::nullopt;
+        }
+        request.melodyPath = melody;
+        request.outputPath = intoFolder
+            ? QDir(output).filePath(QFileInfo(melody).completeBaseName() + QLatin1Char('.')
+                                    + extensionOf(request.format))
+            : output;
+        plan.requests.push_back(request);
+    }
+    return plan;
+}
