@@ -18,7 +18,7 @@ namespace {
 constexpr std::chrono::milliseconds kGrace(50);
 
 std::atomic<bool> interruptRequested{false};
-std::atomic<int> interruptingSignal{0};
+std::atomic<int> signalReceived{0};
 std::atomic<bool> endsBySignal{false};
 
 std::mutex guard;  // over the two below
@@ -34,7 +34,7 @@ QByteArray unfinishedFile;
         int signal = 0;
         if (::sigwait(&watched, &signal) != 0)
             continue;
-        interruptingSignal = signal;
+        signalReceived = signal;
         requestInterruption();
         std::unique_lock lock(guard);
         if (workEnded.wait_for(lock, kGrace, [] { return runningWork == 0; }))
@@ -107,11 +107,6 @@ bool finishUnlessInterrupted(const std::function<bool()> &finish)
     return finished;
 }
 
-int interruptingSignal()
-{
-    return int(interruptRequested);
-}
-
 void endBySignalWhenInterrupted(bool ends)
 {
     endsBySignal = ends;
@@ -119,7 +114,7 @@ void endBySignalWhenInterrupted(bool ends)
 
 void endByInterruptingSignal()
 {
-    const int signal = interruptingSignal;
+    const int signal = signalReceived;
     if (signal != 0) {
         std::signal(signal, SIG_DFL);
         sigset_t raised;
