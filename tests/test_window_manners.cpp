@@ -212,6 +212,32 @@ void TestWindowManners::paperFileMenusOpenWithASeparator()
     const QRect first = file->actionGeometry(items.first());
     QVERIFY(first.height() > 0);
     QVERIFY(file->actionGeometry(items.at(1)).top() >= first.bottom());
+
+    // Seen: below the menu's border, with room above it, and drawn as the
+    // line between the items is.
+    file->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    const QImage shot = file->grab().toImage();
+    const int middle = shot.width() / 2;
+    const QRect print = file->actionGeometry(items.at(1));
+    const QRgb background = shot.pixel(middle, print.top() + 1);
+    const QRect between = file->actionGeometry(items.at(2));
+    int lineBetween = between.top();
+    while (lineBetween <= between.bottom() && shot.pixel(middle, lineBetween) == background)
+        ++lineBetween;
+    QVERIFY(lineBetween <= between.bottom());
+
+    int row = 0;
+    while (shot.pixel(middle, row) != background)  // the border
+        ++row;
+    const int insideBorder = row;
+    while (row < print.top() && shot.pixel(middle, row) == background)
+        ++row;
+    QVERIFY2(row < print.top(), "no line between the border and the first item");
+    QVERIFY(row - insideBorder >= 2);
+    for (int x = 0; x < shot.width(); ++x)
+        QCOMPARE(shot.pixel(x, row), shot.pixel(x, lineBetween));
+    file->hide();
 }
 
 void TestWindowManners::fileDialogShowsItsPresetName()
