@@ -6,6 +6,7 @@
 #include "ui/paper_window.h"
 #include "ui/qt_platform.h"
 #include "ui/secondary_windows.h"
+#include "ui/task_bar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -46,6 +48,22 @@ public:
     {
         if (event->type() == QEvent::Show)
             ++count;
+        return false;
+    }
+};
+
+// Whether a window had asked to stay out of the task bar when the window
+// system was asked to show it.
+class SkipAskedAtShow : public QObject {
+public:
+    int shows = 0;
+    bool asked = false;
+    bool eventFilter(QObject *window, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shows;
+            asked = window->property(task_bar::kSkipProperty).toBool();
+        }
         return false;
     }
 };
@@ -91,6 +109,7 @@ class TestWindowManners : public QObject {
 private slots:
     void cleanup() { closeMessages(); }
     void mainWindowHasNoBorder();
+    void mainWindowStaysOutOfTheTaskBar();
     void windowSystemCloseRunsExit();
     void mainWindowTakesTheFocusAfterTheSplash();
     void failureMessages_data();
@@ -106,6 +125,37 @@ void TestWindowManners::mainWindowHasNoBorder()
 {
     StartedMainWindow main;
     QVERIFY(main.window->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Asked of the window manager before each time the window is mapped; the
+// window is otherwise the plain frameless window it was.
+void TestWindowManners::mainWindowStaysOutOfTheTaskBar()
+{
+    FakePlatform platform;
+    MainWindow window(platform, std::chrono::milliseconds(0));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QCOMPARE(flags, Qt::Window | Qt::FramelessWindowHint);
+    window.winId();
+    QWindow *native = window.windowHandle();
+    QVERIFY(native);
+    SkipAskedAtShow probe;
+    native->installEventFilter(&probe);
+    for (int show = 1; show <= 2; ++show) {
+        native->setProperty(task_bar::kSkipProperty, false);
+        window.show();
+        QCOMPARE(probe.shows, show);
+        QVERIFY(probe.asked);
+        window.hide();
+    }
+    QCOMPARE(window.windowFlags(), flags);
+    QCOMPARE(native->flags(), flags);
+
+    // The other windows keep their entries.
+    window.findChild<QAction *>(QStringLiteral("mnuDisStaff"))->trigger();
+    QWidget *staff = window.secondaryWindows().staff();
+    QVERIFY(staff && staff->windowHandle());
+    QVERIFY(!staff->windowHandle()->property(task_bar::kSkipProperty).toBool());
+    staff->close();
 }
 
 void TestWindowManners::windowSystemCloseRunsExit()

@@ -10,6 +10,7 @@
 #include "ui/secondary_windows.h"
 #include "ui/shortcut_guard.h"
 #include "ui/splash.h"
+#include "ui/task_bar.h"
 #include "ui/twips.h"
 
 #include "core/version.h"
@@ -129,6 +130,15 @@ void MainWindow::missingControl(const char *name, const char *kind)
 void MainWindow::exitCommand()
 {
     close();
+}
+
+// The window has no task-bar entry. Asked for before each time the window is
+// mapped, which happens right after this event.
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        task_bar::keepOut(windowHandle());
 }
 
 // Whatever asks the window to close (Exit, or the window system, such as
