@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractFileIconProvider>
+#include <QFileDialog>
+
+// Icons and type names from a file's name and kind alone. Qt's own provider
+// reads a file's first bytes to tell its type, and such a read never ends
+// on a FIFO or on a file such as /proc/kmsg: the dialog froze.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override;
+    QString type(const QFileInfo &info) const override;
+};
+
+// The Open and Save As dialog. A name with a wildcard ("*.txt", "m?.tnf")
+// names no file: it becomes the dialog's filter, so that the list shows what
+// it matches, and the dialog stays open.
+class FileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit FileDialog(QWidget *parent = nullptr);
+
+    // Whether a typed name is a pattern rather than the name of a file.
+    static bool isPattern(const QString &path);
+
+public slots:
+    void accept() override;
+
+private:
+    NameOnlyIconProvider m_icons;
+    QStringList m_presetFilters;
+};
