@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileIconProvider>
 
 // Icons and type names from a file's name and kind alone. Qt's own provider
 // reads a file's first bytes to tell its type, and such a read never ends
-// on a FIFO or on a file such as /proc/kmsg: the dialog froze.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
+// on a FIFO or on a file such as /proc/kmsg: the dialog froze. The icons
+// of a file and a folder come from the icon theme, or else from the style.
+class NameOnlyIconProvider : public QFileIconProvider {
 public:
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
     QIcon icon(const QFileInfo &info) const override;
     QString type(const QFileInfo &info) const override;
 };
