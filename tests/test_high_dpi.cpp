@@ -4,13 +4,11 @@
 // window's lines are also checked at ratios between 1 and 2 (the same
 // program run with other factors).
 #include "support/main_window_fixture.h"
-#include "support/scroll_bar_picture.h"
 #include "ui/artwork.h"
 #include "ui/circle_window.h"
 #include "ui/splash.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtMath>
 
@@ -22,7 +20,6 @@ private slots:
     void pictureButtons();
     void splashAndCircleOfFifths();
     void programIcon();
-    void scrollBarInBandsLooksTheSame();
     void linesShowAtTheScreensRatio();
 };
 
@@ -96,19 +93,6 @@ void TestHighDpi::programIcon()
     const QPixmap icon = artwork::programIcon().pixmap(QSize(48, 48), 2.0);
     QCOMPARE(icon.size(), QSize(96, 96));
 }
-
-// Bands are counted in device rows; the bar must still come out whole.
-void TestHighDpi::scrollBarInBandsLooksTheSame()
-{
-    StartedMainWindow main;
-    const int listing = main.find<QPlainTextEdit>("Text1")->verticalScrollBar()->height();
-    for (int value : {0, 50}) {
-        const QImage whole = scrollBarPicture(false, listing, value, true);
-        QCOMPARE(whole.devicePixelRatio(), 2.0);
-        QCOMPARE(scrollBarPicture(true, listing, value, true), whole);
-    }
-}
-
 
 namespace {
 

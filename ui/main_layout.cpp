@@ -2,7 +2,6 @@
 #include "ui/main_layout.h"
 
 #include "ui/artwork.h"
-#include "ui/banded_scroll_bar.h"
 #include "ui/design_font.h"
 #include "ui/frame_box.h"
 #include "ui/twips.h"
@@ -17,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QValidator>
 
 #include <array>
@@ -244,7 +242,6 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         text->setTabStopDistance(kTabStopPixels);
-        paintInBands(text->verticalScrollBar());
         return text;
     }
     }
