@@ -26,22 +26,6 @@
 
 #include <vector>
 
-namespace {
-
-// Where a design font is missing, take the metric-compatible one that
-// Debian installs. Naming the installed family first spares the font
-// database a search through its fallbacks for each size.
-void substituteMissingFonts()
-{
-    const QString liberationSans = QStringLiteral("Liberation Sans");
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {liberationSans, QStringLiteral("Arial")});
-    QFont::insertSubstitution(QStringLiteral("Arial"), liberationSans);
-}
-
-
-}  // namespace
-
 MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_platform(platform),
@@ -51,16 +35,6 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral(TUNOVO_CAPTION));
     setWindowIcon(artwork::programIcon());
-
-    substituteMissingFonts();
-    // Every window of the program, menus and lists included, uses the design
-    // font; one font for all also spares loading a second one at start-up.
-    // The design's 8 points are 11 pixels, but the font that stands in for
-    // "MS Sans Serif" runs wider: at 10 pixels every caption fits its control.
-    QApplication::setFont(designFont(QStringLiteral("MS Sans Serif"), 7.5));
-    // This window was made before that font was set; take it now, so that
-    // the controls are laid out once, in the font they show.
-    setFont(QApplication::font());
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainInside"));

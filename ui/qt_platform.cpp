@@ -13,7 +13,6 @@
 #include <QPrinter>
 #include <QTime>
 
-#include <csignal>
 
 namespace {
 
@@ -150,10 +149,7 @@ std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer)
     return std::make_unique<QtPrinter>(std::move(printer));
 }
 
-QtPlatform::QtPlatform(QWidget *parent) : m_parent(parent)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-}
+QtPlatform::QtPlatform(QWidget *parent) : m_parent(parent) {}
 
 double QtPlatform::secondsSinceMidnight()
 {
