@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the windows meet the window system and the user: the main window's
-// border and close request, the focus after start-up, failure messages that
-// nothing waits on, the paper windows' File menus and the file dialog.
+// border, task-bar entry and close request, the focus after start-up,
+// failure messages that nothing waits on, the paper windows' File menus and
+// the file dialog.
 #include "support/main_window_fixture.h"
 #include "ui/paper_window.h"
 #include "ui/qt_platform.h"

@@ -38,7 +38,10 @@ FileDialog::FileDialog(QWidget *parent) : QFileDialog(parent)
     setIconProvider(&m_icons);
 }
 
-bool FileDialog::isPattern(const QString &path)
+namespace {
+
+// Whether a typed name is a pattern rather than the name of a file.
+bool isPattern(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
     const bool wild = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))
@@ -46,6 +49,8 @@ bool FileDialog::isPattern(const QString &path)
     // A file that really has such a name is opened or replaced as any other.
     return wild && !QFileInfo::exists(path);
 }
+
+}  // namespace
 
 void FileDialog::accept()
 {

@@ -23,9 +23,6 @@ class FileDialog : public QFileDialog {
 public:
     explicit FileDialog(QWidget *parent = nullptr);
 
-    // Whether a typed name is a pattern rather than the name of a file.
-    static bool isPattern(const QString &path);
-
 public slots:
     void accept() override;
 
