@@ -7,6 +7,7 @@
 // peak memory, on the median of at least ten runs of BM_StartUpRatio.
 #include "bench/child_process.h"
 #include "ui/main_window.h"
+#include "ui/process_settings.h"
 #include "ui/qt_platform.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ int child(const std::string &role, int argc, char **argv)
         window.close();
         return 0;
     }
+    process_settings::apply();  // as the program's main() does
     QtPlatform platform;
     MainWindow window(platform, std::chrono::milliseconds(0));
     window.startUp();

@@ -3,6 +3,7 @@
 // their texts, and texts from files are never taken as markup.
 #include "support/main_window_fixture.h"
 #include "ui/main_layout.h"
+#include "ui/process_settings.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,7 +59,11 @@ CaptionPlace captionPlace(QWidget *widget)
 class TestCaptions : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_main = new StartedMainWindow; }
+    void initTestCase()
+    {
+        process_settings::useDesignFonts();  // as the program starts
+        m_main = new StartedMainWindow;
+    }
     void cleanupTestCase() { delete m_main; }
     void fontsFollowTheLayoutNotTheScreen();
     void captionFits_data();

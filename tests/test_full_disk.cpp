@@ -10,7 +10,7 @@
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
 #include "support/melody_fixtures.h"
-#include "ui/qt_platform.h"
+#include "ui/process_settings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -165,7 +165,7 @@ void TestFullDisk::runningOutOfRoomKeepsEarlierFiles()
 }
 
 // The default action of SIGXFSZ would end the program at the first write
-// past the limit; the platform layer makes that write fail instead.
+// past the limit; the program sets it aside at start, and the write fails.
 void TestFullDisk::sizeLimitDoesNotEndTheProgram()
 {
     const QString target = path("big.tnf");
@@ -177,7 +177,7 @@ void TestFullDisk::sizeLimitDoesNotEndTheProgram()
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
-        QtPlatform platform;
+        process_settings::ignoreFileSizeSignal();  // as the program starts
         const bool written = textfile::writeWholeFile(target, QByteArray(64 * 1024, 'x'));
         _exit(written ? 1 : 0);
     }

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen with two device pixels to each pixel (run with
-// QT_SCALE_FACTOR=2), the pictures are drawn with all of them.
+// QT_SCALE_FACTOR=2), the pictures are drawn with all of them. The main
+// window's lines are also checked at ratios between 1 and 2 (the same
+// program run with other factors).
 #include "support/main_window_fixture.h"
-#include "support/scroll_bar_picture.h"
 #include "ui/artwork.h"
 #include "ui/circle_window.h"
 #include "ui/splash.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtMath>
 
 class TestHighDpi : public QObject {
     Q_OBJECT
@@ -19,7 +20,7 @@ private slots:
     void pictureButtons();
     void splashAndCircleOfFifths();
     void programIcon();
-    void scrollBarInBandsLooksTheSame();
+    void linesShowAtTheScreensRatio();
 };
 
 namespace {
@@ -93,15 +94,47 @@ void TestHighDpi::programIcon()
     QCOMPARE(icon.size(), QSize(96, 96));
 }
 
-// Bands are counted in device rows; the bar must still come out whole.
-void TestHighDpi::scrollBarInBandsLooksTheSame()
+namespace {
+
+// Whether every device pixel along the line, in the device rows (or columns)
+// that its one pixel covers, has some pixel darker than half-way from the
+// window's colour to the text colour.
+bool lineIsWhole(const QImage &shot, const QRectF &line, qreal ratio)
+{
+    const QRect band(QPoint(qFloor(line.left() * ratio), qFloor(line.top() * ratio)),
+                     QPoint(qCeil(line.right() * ratio) - 1, qCeil(line.bottom() * ratio) - 1));
+    const bool horizontal = line.width() > line.height();
+    const int along = horizontal ? band.width() : band.height();
+    const int across = horizontal ? band.height() : band.width();
+    // The end pixels may be shared with what lies beyond the line.
+    for (int i = 1; i < along - 1; ++i) {
+        bool dark = false;
+        for (int j = 0; j < across && !dark; ++j) {
+            const QPoint at = horizontal ? band.topLeft() + QPoint(i, j) : band.topLeft() + QPoint(j, i);
+            dark = qGray(shot.pixel(at)) < 128;
+        }
+        if (!dark)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Lines one pixel thick stay on screen, whole, whatever the ratio.
+void TestHighDpi::linesShowAtTheScreensRatio()
 {
     StartedMainWindow main;
-    const int listing = main.find<QPlainTextEdit>("Text1")->verticalScrollBar()->height();
-    for (int value : {0, 50}) {
-        const QImage whole = scrollBarPicture(false, listing, value, true);
-        QCOMPARE(whole.devicePixelRatio(), 2.0);
-        QCOMPARE(scrollBarPicture(true, listing, value, true), whole);
+    const qreal ratio = main.window->devicePixelRatio();
+    QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    const QImage shot = main.window->grab().toImage();
+    QCOMPARE(shot.devicePixelRatio(), ratio);
+    // Dark lines on a light window.
+    QVERIFY(qGray(main.window->palette().color(QPalette::Window).rgb()) >= 128);
+    for (const char *name : {"Line1", "Line2", "Line3"}) {
+        QWidget *line = main.find<QWidget>(name);
+        const QRectF inWindow(line->mapTo(main.window.get(), QPoint(0, 0)), line->size());
+        QVERIFY2(lineIsWhole(shot, inWindow, ratio), name);
     }
 }
 

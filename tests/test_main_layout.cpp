@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls after start-up, row by row of the window design.
 #include "support/main_window_fixture.h"
-#include "support/scroll_bar_picture.h"
 #include "ui/artwork.h"
 #include "ui/main_layout.h"
 
@@ -120,8 +119,6 @@ private slots:
     void listsAfterStartUp();
     void bindingsUseDefinedNames();
     void listsDropDownLikeEditableLists();
-    void scrollBarInBandsLooksTheSame_data();
-    void scrollBarInBandsLooksTheSame();
 
 private:
     StartedMainWindow *m_main = nullptr;
@@ -280,31 +277,6 @@ void TestMainLayout::listsDropDownLikeEditableLists()
         QCOMPARE(view->horizontalScrollBarPolicy(), expected->horizontalScrollBarPolicy());
         list->hidePopup();
     }
-}
-
-void TestMainLayout::scrollBarInBandsLooksTheSame_data()
-{
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<bool>("enabled");
-    const int listing = m_main->find<QPlainTextEdit>("Text1")->verticalScrollBar()->height();
-    QTest::newRow("shorter than a band") << 40 << 0 << true;
-    QTest::newRow("the text box's") << listing << 0 << true;
-    QTest::newRow("handle in the middle") << listing << 50 << true;
-    QTest::newRow("handle at the end") << 500 << 100 << true;
-    QTest::newRow("disabled") << listing << 30 << false;
-}
-
-// The text box's scroll bar is painted in bands; every pixel must come out
-// as the application's style paints the whole at once.
-void TestMainLayout::scrollBarInBandsLooksTheSame()
-{
-    QFETCH(int, height);
-    QFETCH(int, value);
-    QFETCH(bool, enabled);
-    const QImage whole = scrollBarPicture(false, height, value, enabled);
-    QVERIFY(!whole.isNull());
-    QCOMPARE(scrollBarPicture(true, height, value, enabled), whole);
 }
 
 // Every control and action the bindings look up is one the layout table or

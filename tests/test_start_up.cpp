@@ -30,7 +30,6 @@ QWidget *visibleSplash()
 class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
-    void firstShowStartsNoThread();
     void mainWindowAppearsWhenTheWaitIsOver();
     void closingKeys_data();
     void closingKeys();
@@ -40,19 +39,6 @@ private slots:
     void plantedScratchEntry_data();
     void plantedScratchEntry();
 };
-
-// Qt's raster painting hands large gradient fills to a pool of threads,
-// whose start would cost more than the painting of the whole window. Runs
-// first, before any other test could have started that pool.
-void TestStartUp::firstShowStartsNoThread()
-{
-    const auto threadCount = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
-    const uint before = threadCount();
-    StartedMainWindow main;
-    QVERIFY(QTest::qWaitForWindowExposed(main.window.get()));
-    QVERIFY(!main.window->grab().isNull());
-    QCOMPARE(threadCount(), before);
-}
 
 // A key closes the splash at once; the main window still waits for the end
 // of the wait, and is filled before the user can reach it.

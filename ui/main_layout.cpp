@@ -2,7 +2,6 @@
 #include "ui/main_layout.h"
 
 #include "ui/artwork.h"
-#include "ui/banded_scroll_bar.h"
 #include "ui/design_font.h"
 #include "ui/frame_box.h"
 #include "ui/twips.h"
@@ -17,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QValidator>
 
 #include <array>
@@ -188,13 +186,25 @@ QComboBox *makeComboBox(QWidget *parent, const Row &row)
     return combo;
 }
 
-// A plain one-pixel line in the text colour, along the length of its widget.
-QFrame *makeLine(QWidget *parent, Qt::Orientation orientation)
+// A straight line in the text colour that fills its widget, one pixel thick.
+// Filling the whole pixel, rather than stroking a pen along its middle,
+// keeps it on screen at every ratio of device pixels: at 1.5 a widget can
+// start half-way into a device row, and a pen's stroke there was clipped away.
+class DesignLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(QPalette::WindowText));
+    }
+};
+
+QWidget *makeLine(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(1);
+    auto *line = new DesignLine(parent);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     return line;
 }
@@ -217,7 +227,7 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
     case Kind::TitleLabel:
         return makeLabel(parent, row);
     case Kind::Line:
-        return makeLine(parent, row.width == 0 ? Qt::Vertical : Qt::Horizontal);
+        return makeLine(parent);
     case Kind::PictureButton: {
         auto *button = new QPushButton(parent);
         const QPixmap picture = pictureOf(QString::fromUtf8(row.name));
@@ -232,7 +242,6 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         text->setTabStopDistance(kTabStopPixels);
-        paintInBands(text->verticalScrollBar());
         return text;
     }
     }

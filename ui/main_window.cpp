@@ -10,6 +10,7 @@
 #include "ui/secondary_windows.h"
 #include "ui/shortcut_guard.h"
 #include "ui/splash.h"
+#include "ui/task_bar.h"
 #include "ui/twips.h"
 
 #include "core/version.h"
@@ -25,22 +26,6 @@
 
 #include <vector>
 
-namespace {
-
-// Where a design font is missing, take the metric-compatible one that
-// Debian installs. Naming the installed family first spares the font
-// database a search through its fallbacks for each size.
-void substituteMissingFonts()
-{
-    const QString liberationSans = QStringLiteral("Liberation Sans");
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {liberationSans, QStringLiteral("Arial")});
-    QFont::insertSubstitution(QStringLiteral("Arial"), liberationSans);
-}
-
-
-}  // namespace
-
 MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       m_platform(platform),
@@ -50,16 +35,6 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral(TUNOVO_CAPTION));
     setWindowIcon(artwork::programIcon());
-
-    substituteMissingFonts();
-    // Every window of the program, menus and lists included, uses the design
-    // font; one font for all also spares loading a second one at start-up.
-    // The design's 8 points are 11 pixels, but the font that stands in for
-    // "MS Sans Serif" runs wider: at 10 pixels every caption fits its control.
-    QApplication::setFont(designFont(QStringLiteral("MS Sans Serif"), 7.5));
-    // This window was made before that font was set; take it now, so that
-    // the controls are laid out once, in the font they show.
-    setFont(QApplication::font());
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("mainInside"));
@@ -129,6 +104,15 @@ void MainWindow::missingControl(const char *name, const char *kind)
 void MainWindow::exitCommand()
 {
     close();
+}
+
+// The window has no task-bar entry. Asked for before each time the window is
+// mapped, which happens right after this event.
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        task_bar::keepOut(windowHandle());
 }
 
 // Whatever asks the window to close (Exit, or the window system, such as

@@ -62,6 +62,11 @@ QMainWindow *createPaperWindow(Paper paper)
     file->addSeparator()->setObjectName(staff ? QStringLiteral("mnuline2") : QStringLiteral("mnuLine2"));
     QAction *close = file->addAction(QStringLiteral("&Close"));
     close->setObjectName(QStringLiteral("mnuClose"));
+    // The line would lie on the menu's border row: give it room above, as
+    // far below the border as the line between the items lies below the
+    // text of the item above it.
+    const int textRoom = (file->actionGeometry(print).height() - file->fontMetrics().height()) / 2;
+    file->setContentsMargins(0, qMax(textRoom, 2), 0, 0);
     if (staff) {
         print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
         close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));

@@ -2,6 +2,7 @@
 #include "ui/qt_platform.h"
 
 #include "core/version.h"
+#include "ui/file_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QPrinter>
 #include <QTime>
 
-#include <csignal>
 
 namespace {
 
@@ -38,7 +38,7 @@ QString qtSuffix(const QString &defaultExt)
 std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settings,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent);
+    FileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                         : QFileDialog::ExistingFile);
@@ -48,19 +48,13 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settin
     if (remembered.isAbsolute())
         dialog.setDirectory(remembered.absolutePath());
     // The preset "*.tnf" is shown as well: typed over, it is a name; kept,
-    // the dialog lists the melody files.
+    // it is a pattern, and the dialog lists the melody files.
     dialog.selectFile(remembered.fileName());
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        const QString chosen = dialog.selectedFiles().constFirst();
-        // A name with a wildcard, such as the preset "*.tnf" taken as it
-        // stands, names no file: the dialog stays and lists what it matches.
-        if (!QFileInfo(chosen).fileName().contains(QLatin1Char('*'))) {
-            settings.fileName = chosen;
-            return chosen;
-        }
-    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    settings.fileName = chosen;
+    return chosen;
 }
 
 // TAB stops every eight columns, as in a text editor: in the fixed-pitch
@@ -155,10 +149,7 @@ std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer)
     return std::make_unique<QtPrinter>(std::move(printer));
 }
 
-QtPlatform::QtPlatform(QWidget *parent) : m_parent(parent)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-}
+QtPlatform::QtPlatform(QWidget *parent) : m_parent(parent) {}
 
 double QtPlatform::secondsSinceMidnight()
 {

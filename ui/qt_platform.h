@@ -13,9 +13,7 @@ std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer);
 // QPrinter and QMessageBox.
 class QtPlatform : public Platform {
 public:
-    // Dialogs are shown over parent, which may be null. Also makes a write
-    // past the process's file-size limit fail like one on a full disk:
-    // SIGXFSZ would otherwise end the program in the middle of a save.
+    // Dialogs are shown over parent, which may be null.
     explicit QtPlatform(QWidget *parent = nullptr);
 
     void setParentWidget(QWidget *parent) { m_parent = parent; }
