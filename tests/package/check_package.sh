@@ -147,7 +147,11 @@ done
 
 # lintian: every tag is fixed or overridden with its reason.
 changes=$first/tunovo_${version}_$arch.changes
-lintian --pedantic "$changes" >"$work/lintian.log" 2>&1
+# Its standard error only warns when run as root.
+if ! lintian --pedantic "$changes" >"$work/lintian.log" 2>"$work/lintian.err"; then
+    cat "$work/lintian.err"
+    fail "lintian failed"
+fi
 if [ -s "$work/lintian.log" ]; then
     cat "$work/lintian.log"
     fail "lintian --pedantic reports the tags above"
