@@ -117,7 +117,7 @@ mime=$work/mime
 mkdir -p "$mime/packages"
 cp "$root/usr/share/mime/packages/tunovo.xml" "$mime/packages/"
 if update-mime-database "$mime" >"$work/mime.log" 2>&1; then
-    grep -qxF '50:application/x-tunovo-melody:*.tnf' "$mime/globs2" || fail "no glob *.tnf: $(cat "$mime/globs2")"
+    grep -qxF '60:application/x-tunovo-melody:*.tnf' "$mime/globs2" || fail "no glob *.tnf: $(cat "$mime/globs2")"
     grep -qxF 'application/x-tunovo-melody:tunovo' "$mime/icons" || fail "the melody type has not the program's icon"
     # The magic's value, as the compiled file holds it after its length.
     start=$(head -c 20 "$source_dir/tests/data/melody_example.tnf" | od -An -tx1 | tr -d ' \n')
