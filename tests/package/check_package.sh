@@ -18,6 +18,7 @@ version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 # No compiler cache: a cached object would hide a build that depends on its
 # folder.
 build_in() {
+    mkdir -p "$1"
     if ! env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER \
         DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck \
         "$source_dir/packaging/build-deb" "$1" >"$1.log" 2>&1; then
