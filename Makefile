@@ -6,12 +6,14 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure programs installation build run test sanitize bench fuzz install uninstall deb clean
+.PHONY: all configure programs installation build run test sanitize bench fuzz install install-built uninstall deb clean
 
 all: build
 
+# The prefix is known at configure time because the menu entry names the
+# script that starts Tunovo by its full path.
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 
 # The programs alone, with what building and running them needs: no tests.
 programs:
@@ -44,37 +46,62 @@ bench:
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
-# What make install and make deb put on disk: the programs, icons, manual
-# pages and Debian documents.
+# What make install puts on disk: the programs, icons, manual pages, the
+# desktop entries and the melody file type.
 installation:
 	@scripts/install-deps run
 	@$(MAKE) configure
 	@cmake --build $(BUILD) -j $(JOBS) --target installation
 
-# Installs the programs (stripped), the desktop entry, icons, metadata and
-# manual pages under PREFIX; make uninstall removes exactly those files
-# (run it with the same BUILD).
+# Installs the programs (stripped), the desktop entries, icons, file type,
+# metadata and manual pages under PREFIX. make uninstall removes exactly those
+# files, and the folders make install created once they are empty (run it
+# with the same BUILD). The lists of both are kept in INSTALL_NOTES.
+INSTALL_NOTES ?= $(BUILD)
 install: installation
+	@$(MAKE) install-built
+
+# make install without building first: installs what BUILD holds. A trial
+# installation into a scratch folder shows which folders are new.
+install-built:
+	@rm -rf $(INSTALL_NOTES)/install-trial
+	@mkdir -p $(INSTALL_NOTES)
+	@DESTDIR=$(abspath $(INSTALL_NOTES))/install-trial cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	@cd $(INSTALL_NOTES)/install-trial && find . -mindepth 1 -type d | sed 's/^\.//' \
+		| while IFS= read -r folder; do [ -d "$$folder" ] || echo "$$folder"; done >../new_folders.txt
+	@rm -rf $(INSTALL_NOTES)/install-trial
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
+	@cp $(BUILD)/install_manifest.txt $(INSTALL_NOTES)/installed_files.txt
+	@# A second make install finds the folders there already: keep the first list.
+	@cat $(INSTALL_NOTES)/new_folders.txt $(wildcard $(INSTALL_NOTES)/installed_folders.txt) | sort -u \
+		>$(INSTALL_NOTES)/folders.tmp
+	@mv $(INSTALL_NOTES)/folders.tmp $(INSTALL_NOTES)/installed_folders.txt
+	@rm -f $(INSTALL_NOTES)/new_folders.txt
 
 uninstall:
-	@if [ ! -f $(BUILD)/installed_files.txt ]; then \
-		echo "Nothing to uninstall: $(BUILD)/installed_files.txt, written by make install, is missing."; \
+	@if [ ! -f $(INSTALL_NOTES)/installed_files.txt ]; then \
+		echo "Nothing to uninstall: $(INSTALL_NOTES)/installed_files.txt, written by make install, is missing."; \
 		exit 1; \
 	fi
-	@while IFS= read -r file || [ -n "$$file" ]; do rm -fv "$$file"; done < $(BUILD)/installed_files.txt
-	@# Of the folders, only share/doc/tunovo is ours alone.
-	@sed -n 's#/doc/tunovo/[^/]*$$#/doc/tunovo#p' $(BUILD)/installed_files.txt | sort -u \
-		| xargs -r rmdir -v --ignore-fail-on-non-empty
-	@rm -f $(BUILD)/installed_files.txt
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -fv "$$file"; done <$(INSTALL_NOTES)/installed_files.txt
+	@# Deepest first, and only those that are empty now.
+	@if [ -f $(INSTALL_NOTES)/installed_folders.txt ]; then \
+		sort -r $(INSTALL_NOTES)/installed_folders.txt | while IFS= read -r folder; do \
+			[ -d "$$folder" ] && rmdir -v --ignore-fail-on-non-empty "$$folder"; true; \
+		done; \
+	fi
+	@rm -f $(INSTALL_NOTES)/installed_files.txt $(INSTALL_NOTES)/installed_folders.txt
 
-# The Debian package tunovo_<version>_<arch>.deb, in this folder.
-deb: installation
+# The Debian package tunovo_<version>_<arch>.deb, in this folder, built by
+# dpkg-buildpackage from debian/ in a copy of the tree under BUILD/deb, with
+# its tests (make deb DEB_BUILD_OPTIONS=nocheck leaves them out).
+deb:
 	@scripts/install-deps deb
-	@rm -rf $(BUILD)/package
-	@cd $(BUILD) && cpack -G DEB -B package >/dev/null
-	@cp $(BUILD)/package/tunovo_*.deb .
+	@mkdir -p $(BUILD)
+	@echo "Building the Debian package; the log is $(BUILD)/deb.log"
+	@DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" packaging/build-deb $(BUILD)/deb >$(BUILD)/deb.log 2>&1 \
+		|| { tail -n 30 $(BUILD)/deb.log; echo "The package build failed; the whole log is $(BUILD)/deb.log"; exit 1; }
+	@cp $(BUILD)/deb/tunovo_*.deb .
 	@ls tunovo_*.deb
 
 # Each fuzz target runs FUZZ_SECONDS. New inputs go to build-fuzz/corpus/<target>

@@ -111,8 +111,13 @@ QPixmap motif(int size, qreal ratio)
     QPixmap pixmap = canvas(size, size, ratio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
+    drawMotif(painter, size);
+    return pixmap;
+}
 
+void drawMotif(QPainter &painter, qreal size)
+{
+    const qreal s = size;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(230, 238, 250));
     painter.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), s / 8, s / 8);
@@ -124,7 +129,6 @@ QPixmap motif(int size, qreal ratio)
     }
     drawCard(painter, QPointF(s * 0.34, s * 0.52), s * 0.36, s * 0.5, -14, QColor(20, 20, 120));
     drawCard(painter, QPointF(s * 0.64, s * 0.48), s * 0.36, s * 0.5, 12, QColor(150, 20, 20));
-    return pixmap;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 // The program's pictures, drawn in code. Sizes are in device-independent
 // pixels; a picture is drawn with ratio device pixels to each of them (and
 // carries that ratio), so that it stays sharp on a high-resolution screen.
@@ -14,6 +16,9 @@ qreal screenRatio();
 
 // Staff lines with two tilted cards bearing note signs, at size × size pixels.
 QPixmap motif(int size, qreal ratio = 1);
+// The same motif drawn by painter into the square from 0,0 to size,size, for
+// pictures that are not pixmaps (the scalable icon).
+void drawMotif(QPainter &painter, qreal size);
 // The 48 × 48 program icon (the motif) that every window but the splash
 // carries, drawn at whatever size and device pixel ratio a screen asks for.
 QIcon programIcon();

@@ -88,10 +88,20 @@ expect_code 0
 expect_log "apt-get noninteractive update
 apt-get noninteractive install -y --no-install-recommends libbenchmark-dev clang"
 
-run_case "the package needs file" 0 yes "file appstream" deb
+run_case "the package needs debhelper and its test tools, not lintian" 0 yes "lintian appstream debhelper" deb
 expect_code 0
 expect_log "apt-get noninteractive update
-apt-get noninteractive install -y --no-install-recommends file"
+apt-get noninteractive install -y --no-install-recommends debhelper appstream"
+
+run_case "the tests judge the package" 0 yes "shared-mime-info lintian libbenchmark-dev" test
+expect_code 0
+expect_log "apt-get noninteractive update
+apt-get noninteractive install -y --no-install-recommends lintian shared-mime-info"
+
+run_case "the icon needs Qt SVG to build" 0 yes "qt6-svg-dev lintian" run
+expect_code 0
+expect_log "apt-get noninteractive update
+apt-get noninteractive install -y --no-install-recommends qt6-svg-dev"
 
 run_case "unknown mode" 0 yes "cmake" tests
 expect_code 2

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package as make deb does, twice, in two folders, without
+# its own test run (the suite has just run), and checks that both builds
+# are the same byte for byte, what the package holds (programs, desktop
+# entries, melody file type, every icon, the licence), its Depends and
+# Recommends, its hardening, and that lintian --pedantic finds nothing that
+# is not overridden with a reason.
+# usage: check_package.sh SOURCE_DIR
+set -uo pipefail
+source_dir=$1
+source "$(dirname "$0")/common.sh"
+
+arch=$(dpkg --print-architecture)
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+
+# build_in FOLDER: the package, built from a copy of the source in FOLDER.
+# No compiler cache: a cached object would hide a build that depends on its
+# folder.
+build_in() {
+    mkdir -p "$1"
+    if ! env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER \
+        DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck \
+        "$source_dir/packaging/build-deb" "$1" >"$1.log" 2>&1; then
+        tail -n 40 "$1.log"
+        echo "FAIL: the package build in $1 failed"
+        exit 1
+    fi
+}
+first=$work/first
+second=$work/second/in/a/deeper/folder
+build_in "$first"
+build_in "$second"
+
+deb=$first/tunovo_${version}_$arch.deb
+dbgsym=$first/tunovo-dbgsym_${version}_$arch.deb
+[ -f "$deb" ] || { echo "FAIL: no $(basename "$deb"); the build made: $(ls "$first")"; exit 1; }
+[ -f "$dbgsym" ] || fail "no debug symbols package $(basename "$dbgsym")"
+
+# Reproducible: the same source gives the same bytes, wherever it is built.
+for package in "$deb" "$dbgsym"; do
+    name=$(basename "$package")
+    if ! cmp -s "$package" "$second/$name"; then
+        fail "$name differs between two builds of the same source"
+        diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$second/$name") | head -n 20
+        if command -v diffoscope >/dev/null; then
+            diffoscope "$package" "$second/$name" | head -n 60
+        fi
+    fi
+done
+
+# What it holds.
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
+share=./usr/share
+expected=(
+    ./usr/bin/tunovo ./usr/bin/tunovo-export ./usr/libexec/tunovo/start-from-menu
+    "$share/man/man1/tunovo.1.gz" "$share/man/man1/tunovo-export.1.gz"
+    "$share/applications/io.github.tunovo.tunovo.desktop"
+    "$share/applications/io.github.tunovo.tunovo.play.desktop"
+    "$share/metainfo/io.github.tunovo.tunovo.metainfo.xml"
+    "$share/mime/packages/tunovo.xml"
+    "$share/icons/hicolor/scalable/apps/tunovo.svg"
+    "$share/doc/tunovo/copyright" "$share/doc/tunovo/changelog.Debian.gz"
+)
+sizes=(16 22 24 32 48 64 128 256)
+for size in "${sizes[@]}"; do
+    expected+=("$share/icons/hicolor/${size}x$size/apps/tunovo.png")
+done
+for path in "${expected[@]}"; do
+    grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
+done
+if grep -v -e '^\./usr/' -e '^\./$' "$work/contents"; then
+    fail "the package installs outside /usr (above)"
+fi
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for program in tunovo tunovo-export; do
+    binary=$root/usr/bin/$program
+    readelf -S "$binary" | grep -qE '\.debug_|\.symtab' && fail "usr/bin/$program is not stripped"
+    readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "usr/bin/$program is not linked with bindnow"
+    readelf -h "$binary" | grep -q 'DYN' || fail "usr/bin/$program is not position independent"
+done
+# The sound libraries are opened only for audio: a link to them would make
+# them a hard dependency.
+if readelf -d "$root/usr/bin/tunovo-export" | grep -E 'NEEDED.*(fluidsynth|sndfile)'; then
+    fail "tunovo-export links the sound libraries (above)"
+fi
+
+# Each icon has its size: a PNG gives its width and height in bytes 16 to 23.
+for size in "${sizes[@]}"; do
+    png=$root/usr/share/icons/hicolor/${size}x$size/apps/tunovo.png
+    [ -f "$png" ] || continue
+    read -r width height < <(od -An -tu1 -j16 -N8 "$png" \
+        | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+    [ "$width x $height" = "$size x $size" ] || fail "the $size pixel icon is $width x $height"
+done
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/tunovo.svg" 2>/dev/null \
+    || fail "the scalable icon is no SVG picture"
+
+# desktop_key FILE KEY: the key's value in the file's main group.
+desktop_key() { sed -n "s/^$2=//p" "$root/usr/share/applications/$1"; }
+main=io.github.tunovo.tunovo.desktop
+play=io.github.tunovo.tunovo.play.desktop
+[ "$(desktop_key $main Exec)" = /usr/libexec/tunovo/start-from-menu ] \
+    || fail "$main starts '$(desktop_key $main Exec)', not the start script"
+[ "$(desktop_key $play Exec)" = "tunovo-export --play %f" ] || fail "$play runs '$(desktop_key $play Exec)'"
+[ "$(desktop_key $play NoDisplay)" = true ] || fail "$play is shown in the menu"
+[ "$(desktop_key $play MimeType)" = "application/x-tunovo-melody;" ] || fail "$play opens '$(desktop_key $play MimeType)'"
+grep -q "<launchable type=\"desktop-id\">$main</launchable>" \
+    "$root/usr/share/metainfo/io.github.tunovo.tunovo.metainfo.xml" || fail "the metainfo does not launch $main"
+grep -q '^exec "/usr/bin/tunovo"' "$root/usr/libexec/tunovo/start-from-menu" \
+    || fail "the start script does not start /usr/bin/tunovo"
+
+# The melody file type, compiled as shared-mime-info does on installation:
+# named *.tnf, found by the first bytes of every melody file, with our icon.
+mime=$work/mime
+mkdir -p "$mime/packages"
+cp "$root/usr/share/mime/packages/tunovo.xml" "$mime/packages/"
+if update-mime-database "$mime" >"$work/mime.log" 2>&1; then
+    grep -qxF '60:application/x-tunovo-melody:*.tnf' "$mime/globs2" || fail "no glob *.tnf: $(cat "$mime/globs2")"
+    grep -qxF 'application/x-tunovo-melody:tunovo' "$mime/icons" || fail "the melody type has not the program's icon"
+    # The magic's value, as the compiled file holds it after its length.
+    start=$(head -c 20 "$source_dir/tests/data/melody_example.tnf" | od -An -tx1 | tr -d ' \n')
+    magic=$(od -An -tx1 "$mime/magic" | tr -d ' \n')
+    [[ $magic == *"0014$start"* ]] || fail "the magic does not match a melody file's first 20 bytes ($start)"
+else
+    cat "$work/mime.log"
+    fail "update-mime-database rejects the melody file type"
+fi
+
+grep -qxF 'License: GPL-3.0-or-later' "$root/usr/share/doc/tunovo/copyright" \
+    || fail "the copyright file gives no GPL-3.0-or-later licence"
+grep -q 'tests/data/musicxml-4.0/musicxml.xsd' "$root/usr/share/doc/tunovo/copyright" \
+    || fail "the copyright file does not name the MusicXML schema's licence"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 fonts-liberation; do
+    grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+for sound in libfluidsynth3 libsndfile1 soundfont; do
+    grep -q "$sound" <<<"$depends" && fail "Depends holds $sound, which only audio needs: $depends"
+done
+for sound in libfluidsynth3 libsndfile1 'timgm6mb-soundfont | sf2-soundfont-gm'; do
+    grep -qF "$sound" <<<"$recommends" || fail "Recommends lacks $sound: $recommends"
+done
+
+# lintian: every tag is fixed or overridden with its reason.
+changes=$first/tunovo_${version}_$arch.changes
+# Its standard error only warns when run as root.
+if ! lintian --pedantic "$changes" >"$work/lintian.log" 2>"$work/lintian.err"; then
+    cat "$work/lintian.err"
+    fail "lintian failed"
+fi
+if [ -s "$work/lintian.log" ]; then
+    cat "$work/lintian.log"
+    fail "lintian --pedantic reports the tags above"
+fi
+
+finish "The package $(basename "$deb") is reproducible, holds what it should and passes lintian;
+Depends: $depends
+Recommends: $recommends"
