@@ -14,9 +14,11 @@
 // docs/performance.md); no melody the program makes comes near them.
 namespace openbounds {
 
-// The listing: the lines from the record's listing line to "end".
+// The listing: the lines from the record's listing line to "end". A million
+// of the longest entries the program writes ("^G#/Ab" TAB "4" CR LF, 10
+// bytes) fit in its bytes.
 inline constexpr qsizetype kMaxListingLines = 1'000'000;
-inline constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
+inline constexpr qsizetype kMaxListingBytes = 12 * 1024 * 1024;
 // Any one line of the file, listing or not, without its line end.
 inline constexpr qsizetype kMaxLineBytes = 1024 * 1024;
 
