@@ -108,13 +108,13 @@ deb:
 # (the seeds in fuzz/corpus/<target> are only read), findings to
 # build-fuzz/findings/<target>/. An input that takes over 2 seconds is a
 # finding: the program must not freeze. See docs/fuzzing.md.
-FUZZ_TARGETS = open line_reader open_window
+FUZZ_TARGETS = open line_reader open_window export
 fuzz:
 	@scripts/install-deps fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNOVO_BUILD_FUZZ=ON -DTUNOVO_BUILD_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@for t in $(FUZZ_TARGETS); do \
-		case $$t in line_reader) len=65536;; *) len=2097152;; esac; \
+		case $$t in line_reader) len=65536;; export) len=262144;; *) len=2097152;; esac; \
 		mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t && \
 		build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -timeout=2 \
 			-dict=fuzz/$$t.dict -artifact_prefix=build-fuzz/findings/$$t/ \

@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "files/code_page.h"
 #include "files/line_reader.h"
+#include "files/melody_file_bounds.h"
 #include "files/record_text.h"
 #include "files/text_file.h"
 
@@ -76,11 +77,13 @@ bool savestuff1(MainState &state, QString *error)
 
 namespace {
 
-void saveRecord(MainState &state, Platform &platform)
+bool saveRecord(MainState &state, Platform &platform)
 {
     QString reason;
-    if (!savestuff1(state, &reason))
+    const bool saved = savestuff1(state, &reason);
+    if (!saved)
         platform.showFailure(state.melodyStream.path, reason);
+    return saved;
 }
 
 }  // namespace
@@ -90,16 +93,22 @@ void saveAs(MainState &state, Platform &platform)
     const std::optional<QString> chosen = platform.saveFileName(state.CommonDialog1);
     if (!chosen)
         return;
+    const OpenTextFile earlier = state.melodyStream;
     state.filNam2 = QFileInfo(*chosen).absoluteFilePath();
     state.saveStat = -1;
-    // A name that cannot be created leaves the earlier melody file current.
     QString reason;
-    if (!textfile::canCreate(state.filNam2, &reason)) {
+    bool saved = false;
+    if (textfile::canCreate(state.filNam2, &reason)) {
+        state.melodyStream.path = state.filNam2;
+        saved = saveRecord(state, platform);
+    } else {
         platform.showFailure(state.filNam2, reason);
-        return;
     }
-    state.melodyStream.path = state.filNam2;
-    saveRecord(state, platform);
+    // A file that could not be created or written (a full disk, say) is not
+    // the one Save writes to without asking, and neither is the earlier file
+    // under the name that just failed; another earlier file stays current.
+    if (!saved)
+        state.melodyStream = earlier.path == state.filNam2 ? OpenTextFile() : earlier;
 }
 
 bool saveAsFileInUse(const MainState &state)
@@ -110,9 +119,9 @@ bool saveAsFileInUse(const MainState &state)
 
 void save(MainState &state, Platform &platform)
 {
-    // Save writes only the file that the last Save As named. After a Save As
-    // that could not create its file, the file still in use holds an earlier
-    // melody, which Save must not overwrite: ask for a name again.
+    // Save writes only the file that the last Save As named and wrote. After
+    // a Save As that failed, it asks for a name again rather than overwrite
+    // an earlier melody or retry the failed name unasked.
     if (saveAsFileInUse(state))
         saveRecord(state, platform);
     else
@@ -129,6 +138,10 @@ void open(MainState &state, Platform &platform)
         const std::optional<QByteArray> bytes = textfile::readWholeFile(*chosen, &reason);
         if (!bytes) {
             platform.showFailure(*chosen, reason);
+            return;
+        }
+        if (const std::optional<QString> tooLong = openbounds::tooLongToShow(*bytes)) {
+            platform.showFailure(*chosen, *tooLong);
             return;
         }
         openRecord(state, *bytes);

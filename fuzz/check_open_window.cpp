@@ -7,6 +7,7 @@
 #include "fuzz/record_layout.h"
 
 #include "core/listing.h"
+#include "files/melody_file_bounds.h"
 #include "support/fake_platform.h"
 #include "ui/main_window.h"
 
@@ -87,7 +88,9 @@ public:
         cleanUp();
         const MainState &state = m_window.state();
 
-        const bool readable = pick == Pick::File || pick == Pick::LinkToFile;
+        // A file too long to show is refused like one that cannot be read.
+        const bool readable = (pick == Pick::File || pick == Pick::LinkToFile)
+                           && !openbounds::tooLongToShow(content);
         if (QString fault = readable ? checkRead(before, state, content) : checkRefused(before, state);
             !fault.isEmpty())
             return fault;

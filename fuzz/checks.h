@@ -18,6 +18,13 @@ QString checkLineReader(QByteArrayView bytes);
 // gives the same fields and the listing with one more empty line.
 QString checkOpen(QByteArrayView bytes);
 
+// A melody file through the exporter's reading, score, MIDI and MusicXML
+// writers: the measures are full and joined, ties join equal pitches, the
+// score lasts as long as the listing; the MIDI file is well formed and holds
+// exactly the score's sounding notes; the MusicXML is well formed and holds
+// every note and measure of the score.
+QString checkExport(QByteArrayView bytes);
+
 // The whole Open through the main window (a QApplication must exist), on a
 // window that shows an earlier melody. The first byte chooses what the user
 // picks in the dialog (the file, a link to it, a missing file, a folder, a

@@ -22,6 +22,7 @@ const QList<InputFolder> kInputFolders = {
     {QStringLiteral(TUNOVO_FUZZ_CORPUS "/open"), false},
     {QStringLiteral(TUNOVO_FUZZ_CORPUS "/line_reader"), false},
     {QStringLiteral(TUNOVO_FUZZ_CORPUS "/open_window"), false},
+    {QStringLiteral(TUNOVO_FUZZ_CORPUS "/export"), false},
 };
 
 }  // namespace
@@ -63,6 +64,8 @@ void TestFuzzRegressions::inputsKeepTheInvariants()
     QVERIFY2(openFault.isEmpty(), qPrintable(openFault));
     const QString windowFault = fuzzchecks::checkOpenInWindow(bytes);
     QVERIFY2(windowFault.isEmpty(), qPrintable(windowFault));
+    const QString exportFault = fuzzchecks::checkExport(bytes);
+    QVERIFY2(exportFault.isEmpty(), qPrintable(exportFault));
 }
 
 QTEST_MAIN(TestFuzzRegressions)

@@ -5,12 +5,14 @@
 #include "core/listing.h"
 #include "files/code_page.h"
 #include "files/melody_file.h"
+#include "files/melody_file_bounds.h"
 #include "support/main_window_fixture.h"
 #include "support/melody_fixtures.h"
 #include "ui/secondary_windows.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -35,6 +37,8 @@ private slots:
     void commandsSeeTheTypedText();
     void hugeListingsShowWhole_data();
     void hugeListingsShowWhole();
+    void listingsBeyondTheBoundsLeaveTheBox_data();
+    void listingsBeyondTheBoundsLeaveTheBox();
 };
 
 void TestListingEdits::everyByteSurvivesAnEdit_data()
@@ -174,6 +178,63 @@ void TestListingEdits::hugeListingsShowWhole()
     QCoreApplication::processEvents();
     QVERIFY(shownListing(previewBox).endsWith(expected + QStringLiteral("\r\n")));
     preview->close();
+}
+
+void TestListingEdits::listingsBeyondTheBoundsLeaveTheBox_data()
+{
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<QString>("reason");
+    using namespace openbounds;
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto tooLong = [&english](const QString &measure, qsizetype limit) {
+        return QStringLiteral("The listing is too long to show: %1 (the limit is %2)")
+            .arg(measure.arg(english.toString(qlonglong(limit + 1))), english.toString(qlonglong(limit)));
+    };
+    QTest::newRow("one line too many")
+        << "Note\tDuration" + QByteArray("\r\nC\t1").repeated(kMaxListingLines)
+        << tooLong(QStringLiteral("%1 lines"), kMaxListingLines);
+    // Lines of the longest length, each 2 bytes more with its line end, and
+    // a last line of 1 byte that makes 1 byte too many.
+    const qsizetype longest = kMaxListingBytes / kMaxLineBytes;
+    QTest::newRow("one byte too many")
+        << QByteArray(kMaxLineBytes - 2, 'b').append("\r\n").repeated(longest - 1)
+               + QByteArray(kMaxLineBytes - 4, 'b') + "\r\na"
+        << tooLong(QStringLiteral("%1 bytes"), kMaxListingBytes);
+    QTest::newRow("a line one byte too long")
+        << "Note\tDuration\r\n" + QByteArray(kMaxLineBytes + 1, 'a')
+        << tooLong(QStringLiteral("a line of %1 bytes"), kMaxLineBytes);
+}
+
+// The window refuses such a file with a message, and its text box keeps
+// showing the melody it had, which the user can go on editing.
+void TestListingEdits::listingsBeyondTheBoundsLeaveTheBox()
+{
+    QFETCH(QByteArray, listing);
+    QFETCH(QString, reason);
+    StartedMainWindow main;
+    main.find<QComboBox>("cmbMode")->activated(0);
+    main.find<QComboBox>("cmbKey")->activated(0);
+    QTest::mouseClick(main.find<QPushButton>("cmdRoot"), Qt::LeftButton);
+    auto *box = main.find<QPlainTextEdit>("Text1");
+    const QString before = main.window->state().Text1.text();
+    QVERIFY(before.size() > QStringLiteral("Note\tDuration").size());
+    QCOMPARE(shownListing(box), before);
+
+    const QString file = main.folder.filePath("too_long.tnf");
+    QVERIFY(writeBytes(file, recordWithListing(listing)));
+    main.platform.openAnswers = {file};
+    main.find<QAction>("mnuOpen")->trigger();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(main.platform.failures.size(), 1);
+    QCOMPARE(main.platform.failures.at(0).file, file);
+    QCOMPARE(main.platform.failures.at(0).reason, reason);
+    QCOMPARE(main.window->state().Text1.text(), before);
+    QCOMPARE(shownListing(box), before);
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral("w"));
+    QCOMPARE(main.window->state().Text1.text(), before + QStringLiteral("w"));
 }
 
 QTEST_MAIN(TestListingEdits)

@@ -311,20 +311,19 @@ void TestMelodyFile::openHugeFile()
     QVERIFY(writeBytes(path("huge.tnf"), bytes));
     bytes.clear();
 
+    // Far beyond what the window can show: refused, and nothing changes.
     MainState state = stateWithOldTexts();
     m_platform.openAnswers = {path("huge.tnf")};
     open(state, m_platform);
-    if (lineEnd == "\r\n") {
-        QCOMPARE(displayFields(state), kExampleFields);
-        QVERIFY(state.Text1.text().startsWith(kExampleOpened + "G\t1\r\n"));
-        QVERIFY(state.Text1.text().endsWith("G\t1\r\nG\t1\r\n"));
-        QCOMPARE(state.fileLines.last(), QString("end"));
-        QCOMPARE(state.Text1.text().size(), 1 + 36 + (state.fileLines.size() - 38) * 5);
-    } else {
-        QCOMPARE(displayFields(state), kOldFields);
-        QCOMPARE(state.fileLines.size(), 1);
-        QVERIFY(state.fileLines.at(0).size() > size);
-    }
+    QCOMPARE(displayFields(state), kOldFields);
+    QCOMPARE(state.Text1.text(), kOldListing);
+    QCOMPARE(state.fileLines, QStringList{"old"});
+    QCOMPARE(m_platform.failures.size(), 1);
+    QCOMPARE(m_platform.failures.at(0).file, path("huge.tnf"));
+    QVERIFY2(m_platform.failures.at(0).reason.startsWith(
+                 lineEnd == "\r\n" ? "The listing is too long to show: 10,485,"
+                                    : "The file is too long to open: a line of 52,428,"),
+             qPrintable(m_platform.failures.at(0).reason));
 }
 
 void TestMelodyFile::windows1252SurvivesSaveAndOpen()

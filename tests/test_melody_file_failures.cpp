@@ -42,6 +42,8 @@ private slots:
     void saveFailingMidWayKeepsEarlierFile();
     void saveAsOntoAPipeOrDeviceIsRefused_data();
     void saveAsOntoAPipeOrDeviceIsRefused();
+    void saveAfterAFailedSaveAsAsksFirst_data();
+    void saveAfterAFailedSaveAsAsksFirst();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;  // a fresh one for every test
@@ -200,19 +202,21 @@ void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
         save(state, m_platform);
         saveAs(state, m_platform);  // the same file again
         QCOMPARE(readBytes(path("a.tnf")), first);
-        QCOMPARE(state.melodyStream.path, path("a.tnf"));
+        QVERIFY(!state.melodyStream.isOpen());  // not to be tried again unasked
 
         saveAs(state, m_platform);  // a new file
         QCOMPARE(state.filNam2, path("b.tnf"));
         QCOMPARE(state.saveStat, qint16(-1));
-        QCOMPARE(state.melodyStream.path, path("b.tnf"));
+        QVERIFY(!state.melodyStream.isOpen());
     }
     // No half-written file is left behind, and the earlier one is whole.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.tnf"});
     QCOMPARE(readBytes(path("a.tnf")), first);
 
-    // With room again, Save completes the file that Save As named.
+    // With room again, Save asks for a name before it writes.
+    m_platform.saveAnswers = {path("b.tnf")};
     save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, 4);
     QCOMPARE(readBytes(path("b.tnf")), melodyRecord(state));
 }
 
@@ -261,6 +265,60 @@ void TestMelodyFileFailures::saveAsOntoAPipeOrDeviceIsRefused()
     QCOMPARE(m_platform.failures.at(1).reason, QStringLiteral("not a regular file"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({"a.tnf", "b.tnf", "special.tnf"}));
+}
+
+void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst_data()
+{
+    QTest::addColumn<QString>("earlier");  // the file saved before, or none
+    QTest::addColumn<QString>("failed");   // the Save As that runs out of room
+    QTest::newRow("first Save As") << QString() << "b.tnf";
+    QTest::newRow("a new name") << "a.tnf" << "b.tnf";
+    QTest::newRow("the file in use") << "a.tnf" << "a.tnf";
+}
+
+// As if the disk were full: the Save As that fails leaves no file that Save
+// would write to without asking, neither the failed name nor an earlier file.
+void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst()
+{
+    QFETCH(QString, earlier);
+    QFETCH(QString, failed);
+    MainState state = exampleState();
+    QByteArray earlierBytes;
+    if (!earlier.isEmpty()) {
+        m_platform.saveAnswers = {path(earlier)};
+        saveAs(state, m_platform);
+        earlierBytes = readBytes(path(earlier));
+        QCOMPARE(earlierBytes.size(), 385);
+    }
+
+    state.Text1.setText(bigListing());
+    m_platform.saveAnswers = {path(failed)};
+    {
+        FileSizeLimit limit(16 * 1024);
+        QVERIFY(limit.active());
+        saveAs(state, m_platform);
+    }
+    QCOMPARE(m_platform.failures.size(), 1);
+    QCOMPARE(m_platform.failures.at(0).file, path(failed));
+    QCOMPARE(state.filNam2, path(failed));
+    QCOMPARE(state.saveStat, qint16(-1));
+    const int dialogs = m_platform.saveDialogsShown;
+
+    // Save asks; a cancel writes nothing anywhere.
+    save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, dialogs + 1);
+    QCOMPARE(QFileInfo::exists(path("b.tnf")), false);
+    if (!earlier.isEmpty())
+        QCOMPARE(readBytes(path(earlier)), earlierBytes);
+
+    // Given the name again, Save writes there, and then goes on without asking.
+    m_platform.saveAnswers = {path(failed)};
+    save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, dialogs + 2);
+    QCOMPARE(readBytes(path(failed)), melodyRecord(state));
+    save(state, m_platform);
+    QCOMPARE(m_platform.saveDialogsShown, dialogs + 2);
+    QCOMPARE(m_platform.failures.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMelodyFileFailures)
