@@ -126,7 +126,7 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
     for (auto _ : run) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || !synthesizer->render(score, performance, file.handle(), type, &error)) {
+            || !synthesizer->render(score, performance, file.handle(), type, &warnings, &error)) {
             run.SkipWithError(qPrintable(error));
             return;
         }

@@ -2,6 +2,7 @@
 #include "export/audio.h"
 
 #include "export/fluid_api.h"
+#include "export/general_midi.h"
 #include "export/interruption.h"
 
 #include <QFile>
@@ -34,6 +35,11 @@ constexpr int kFramesPerChunk = 4096;
 // has one, and at that gain it would sound faint.
 constexpr double kGain = 2.0;
 constexpr int kPollMilliseconds = 20;
+// FluidSynth renders in blocks of 64 frames and starts a note given between
+// two blocks at the next one.
+constexpr int kBlockFrames = 64;
+// Below this peak (-60 dBFS of 16-bit samples) the melody cannot be heard.
+constexpr int kAudiblePeak = 33;
 
 QString withReason(const QString &message)
 {
@@ -41,11 +47,23 @@ QString withReason(const QString &message)
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
 }
 
+QString silenceMessage(int program, int peak)
+{
+    const double decibels = peak > 0 ? 20 * std::log10(peak / 32768.0) : -96;
+    return QStringLiteral("the instrument %1 (%2) is all but silent at this melody's pitches with "
+                          "this sound font (peak %3 dBFS): try another --instrument, or a fuller "
+                          "General MIDI sound font with --soundfont")
+        .arg(generalmidi::instrumentName(program))
+        .arg(program)
+        .arg(qRound(decibels));
+}
+
 }  // namespace
 
 double seconds(const Score &score, const Performance &performance)
 {
-    return double(score.quarters()) * 60.0 / performance.tempo + kTailSeconds;
+    return double(score.soundingEighths()) * 60.0 / (performance.tempo * kEighthsPerQuarter)
+        + kTailSeconds;
 }
 
 std::optional<QString> findSoundFont(const QString &requested, QString *error)
@@ -85,12 +103,15 @@ std::unique_ptr<Synthesizer> Synthesizer::create(const QString &soundFont, QStri
     api->fluid_settings_setnum(synthesizer->m_settings, "synth.gain", kGain);
     // General MIDI sends nothing to the chorus unless a controller asks.
     api->fluid_settings_setint(synthesizer->m_settings, "synth.chorus.active", 0);
+    // A melody needs the samples of one instrument, not the whole font.
+    api->fluid_settings_setint(synthesizer->m_settings, "synth.dynamic-sample-loading", 1);
     synthesizer->m_synth = api->new_fluid_synth(synthesizer->m_settings);
     if (!synthesizer->m_synth) {
         *error = withReason(QStringLiteral("FluidSynth cannot start"));
         return nullptr;
     }
-    if (api->fluid_synth_sfload(synthesizer->m_synth, path.constData(), 1) == FLUID_FAILED) {
+    // No preset is given to the channels yet: each would load its samples.
+    if (api->fluid_synth_sfload(synthesizer->m_synth, path.constData(), 0) == FLUID_FAILED) {
         *error = withReason(QStringLiteral("%1: cannot load the sound font").arg(soundFont));
         return nullptr;
     }
@@ -106,16 +127,53 @@ Synthesizer::~Synthesizer()
 }
 
 bool Synthesizer::render(const Score &score, const Performance &performance, int descriptor,
-                         FileType type, QString *error)
+                         FileType type, QStringList *warnings, QString *error)
 {
     const std::unique_ptr<SoundFile> file = SoundFile::create(descriptor, type, kSampleRate, error);
-    if (!file)
+    if (!file || !file->setTitle(score.title, error))
         return false;
+    int peak = 0;
+    const Sink write = [&file](const qint16 *samples, int frames, QString *error) {
+        return file->write(samples, frames, error);
+    };
+    if (!renderInto(score, performance, write, &peak, error) || !file->close(error))
+        return false;
+    if (peak < kAudiblePeak)
+        warnings->append(silenceMessage(performance.program, peak));
+    return true;
+}
 
+QString Synthesizer::silenceWarning(const Score &score, const Performance &performance)
+{
+    int peak = 0;
+    QString error;
+    const Sink nowhere = [](const qint16 *, int, QString *) { return true; };
+    if (!renderInto(score, performance, nowhere, &peak, &error) || peak >= kAudiblePeak)
+        return {};
+    return silenceMessage(performance.program, peak);
+}
+
+void Synthesizer::alignToBlock()
+{
+    std::array<qint16, 2 * kBlockFrames> discarded;
+    const int buffered = int((kBlockFrames - m_framesRendered % kBlockFrames) % kBlockFrames);
+    m_api.fluid_synth_write_s16(m_synth, buffered, discarded.data(), 0, 2, discarded.data(), 1, 2);
+    m_framesRendered += buffered;
+}
+
+bool Synthesizer::renderInto(const Score &score, const Performance &performance, const Sink &sink,
+                             int *peak, QString *error)
+{
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
+    alignToBlock();
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
-    const double framesPerQuarter = kSampleRate * 60.0 / performance.tempo;
-    const qint64 frames = std::llround(score.quarters() * framesPerQuarter) + kTailSeconds * kSampleRate;
+    const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
+    const qint64 frames = std::llround(score.soundingEighths() * framesPerEighth) + kTailSeconds * kSampleRate;
+    // Each event is given at the block boundary nearest its time, so that a
+    // note starts within half a block (0.7 ms) of it.
+    const auto blockFrame = [framesPerEighth](qint64 eighths) {
+        return std::llround(eighths * framesPerEighth / kBlockFrames) * kBlockFrames;
+    };
 
     struct Event {
         qint64 frame;
@@ -126,12 +184,15 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
     std::vector<Event> events;
     events.reserve(2 * notes.size());
     for (const SoundingNote &note : notes) {
-        events.push_back({std::llround(note.onset * framesPerQuarter), note.midi, true});
-        events.push_back({std::llround((note.onset + note.duration) * framesPerQuarter), note.midi, false});
+        events.push_back({blockFrame(note.onset), note.midi, true});
+        events.push_back({blockFrame(note.onset + note.duration), note.midi, false});
     }
+    // A note off and the next note on at the same time: the note off first.
+    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
+        return a.frame < b.frame || (a.frame == b.frame && !a.on && b.on);
+    });
 
-    // Rendered up to each event in turn, so the file has exactly its length;
-    // the synthesizer starts a note at its next 64-frame block (1.5 ms).
+    // Rendered up to each event in turn, so the file has exactly its length.
     std::vector<qint16> samples(2 * kFramesPerChunk);
     auto next = events.cbegin();
     for (qint64 frame = 0; frame < frames;) {
@@ -146,16 +207,19 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
             until = std::min(until, next->frame);
         const int length = int(until - frame);
         m_api.fluid_synth_write_s16(m_synth, length, samples.data(), 0, 2, samples.data(), 1, 2);
+        m_framesRendered += length;
+        for (int i = 0; i < 2 * length; ++i)
+            *peak = std::max(*peak, std::abs(int(samples[i])));
         if (interrupted()) {
             *error = QStringLiteral("interrupted");
             return false;
         }
-        if (!file->write(samples.data(), length, error))
+        if (!sink(samples.data(), length, error))
             return false;
         frame = until;
     }
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
-    return file->close(error);
+    return true;
 }
 
 bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *error)

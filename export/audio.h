@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,7 +25,8 @@ inline constexpr double kMaxSeconds = 60 * 60;
 
 using FileType = SoundFile::Type;
 
-// The length of the audio of a score: the melody and its tail.
+// The length of the audio of a score: up to the end of its last sounding
+// note (rests after it are not rendered), and the tail.
 double seconds(const Score &score, const Performance &performance);
 
 // The sound font to use: the one asked for, else the system's General MIDI
@@ -37,18 +41,32 @@ public:
     Synthesizer(const Synthesizer &) = delete;
     Synthesizer &operator=(const Synthesizer &) = delete;
 
-    // Renders the score and its tail as a 16-bit file into the open file
-    // behind descriptor.
+    // Renders the score and its tail as a 16-bit file, titled after the
+    // melody, into the open file behind descriptor. A warning is added when
+    // the instrument is all but silent.
     bool render(const Score &score, const Performance &performance, int descriptor,
-                FileType type, QString *error);
+                FileType type, QStringList *warnings, QString *error);
+    // The warning that render() would give, found by rendering to nowhere;
+    // empty when the melody can be heard.
+    QString silenceWarning(const Score &score, const Performance &performance);
     // Plays a MIDI file through the sound device for the given seconds (its
     // length and tail), or until Ctrl+C.
     bool play(const QByteArray &midiFile, double seconds, QString *error);
 
 private:
+    using Sink = std::function<bool(const qint16 *samples, int frames, QString *error)>;
+
     explicit Synthesizer(const FluidApi &api) : m_api(api) {}
+    // Renders the score chunk by chunk into sink; the loudest sample in
+    // peak.
+    bool renderInto(const Score &score, const Performance &performance, const Sink &sink,
+                    int *peak, QString *error);
+    // Consumes what FluidSynth has buffered, so that the next frame starts
+    // one of its blocks.
+    void alignToBlock();
 
     const FluidApi &m_api;
+    qint64 m_framesRendered = 0;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
 };

@@ -47,10 +47,14 @@ std::unique_ptr<audio::Synthesizer> synthesizerFor(const ExportRequest &request,
     return soundFont ? audio::Synthesizer::create(*soundFont, error) : nullptr;
 }
 
-QString play(const Score &score, const ExportRequest &request)
+QString play(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
+    if (synthesizer) {
+        if (const QString silence = synthesizer->silenceWarning(score, request.performance); !silence.isEmpty())
+            warnings->append(silence);
+    }
     if (!synthesizer
         || !synthesizer->play(midi::standardMidiFile(score, request.performance),
                               audio::seconds(score, request.performance), &error))
@@ -101,7 +105,7 @@ audio::FileType audioTypeOf(ExportFormat format)
 
 // Audio is rendered into a file that takes the output's place only once
 // complete, as every other output is written.
-QString writeAudio(const Score &score, const ExportRequest &request)
+QString writeAudio(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
@@ -111,7 +115,7 @@ QString writeAudio(const Score &score, const ExportRequest &request)
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(request.outputPath, file.errorString());
     const bool rendered = synthesizer->render(score, request.performance, file.handle(),
-                                              audioTypeOf(request.format), &error);
+                                              audioTypeOf(request.format), warnings, &error);
     // Ctrl+C stops the rendering; the output then stays as it was.
     if (interrupted())
         return QStringLiteral("interrupted");
@@ -125,7 +129,8 @@ QString writeAudio(const Score &score, const ExportRequest &request)
 // The sound file headers are completed at the end by seeking back, which a
 // pipe cannot do; a complete file in a temporary place is copied out instead,
 // so a failed rendering sends nothing.
-QString writeAudioToStandardOutput(const Score &score, const ExportRequest &request)
+QString writeAudioToStandardOutput(const Score &score, const ExportRequest &request,
+                                   QStringList *warnings)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
@@ -135,7 +140,7 @@ QString writeAudioToStandardOutput(const Score &score, const ExportRequest &requ
     if (!file.open())
         return QStringLiteral("cannot make a temporary file: %1").arg(file.errorString());
     const bool rendered = synthesizer->render(score, request.performance, file.handle(),
-                                              audioTypeOf(request.format), &error);
+                                              audioTypeOf(request.format), warnings, &error);
     if (interrupted())
         return QStringLiteral("interrupted");
     if (!rendered)
@@ -149,13 +154,14 @@ QString writeAudioToStandardOutput(const Score &score, const ExportRequest &requ
     return {};
 }
 
-QString writeOutput(const Score &score, const ExportRequest &request)
+QString writeOutput(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     const bool toStandardOutput = request.outputPath == kStandardStream;
     if (!toStandardOutput && isSameFile(request.melodyPath, request.outputPath))
         return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
     if (isAudio(request.format))
-        return toStandardOutput ? writeAudioToStandardOutput(score, request) : writeAudio(score, request);
+        return toStandardOutput ? writeAudioToStandardOutput(score, request, warnings)
+                                : writeAudio(score, request, warnings);
     const QByteArray bytes = request.format == ExportFormat::Midi
         ? midi::standardMidiFile(score, request.performance)
         : musicxml::partwiseScore(score, request.performance);
@@ -217,6 +223,7 @@ ExportOutcome runExport(const ExportRequest &request)
     outcome.error = checkScore(score, request);
     if (!outcome.error.isEmpty())
         return outcome;
-    outcome.error = request.outputPath.isEmpty() ? play(score, request) : writeOutput(score, request);
+    outcome.error = request.outputPath.isEmpty() ? play(score, request, &outcome.warnings)
+                                                 : writeOutput(score, request, &outcome.warnings);
     return outcome;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -18,7 +19,8 @@ constexpr std::array<int, 7> kNaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<char, 7> kSharpOrder = {'F', 'C', 'G', 'D', 'A', 'E', 'B'};
 
 // Signature of each major key by its tonic's pitch class, with the fewer
-// accidentals: Db (5 flats) rather than C# (7 sharps), F# rather than Gb.
+// accidentals: Db (5 flats) rather than C# (7 sharps); F# rather than Gb
+// where the mode's root has no letter of its own.
 constexpr std::array<int, 12> kMajorFifths = {0, -5, 2, -3, 4, -1, 6, 1, -4, 3, -2, 5};
 
 int mod12(int value)
@@ -80,10 +82,21 @@ std::optional<int> pitchClassOf(const QString &noteName)
 KeySignature keySignature(int rootPitchClass, int modeIndex)
 {
     const int tonic = mod12(rootPitchClass - offsetFromMajor(modeIndex));
-    return {kMajorFifths[tonic], modeIndex};
+    const int fewer = kMajorFifths[tonic];
+    // The same scale spelt the other way round, twelve fifths away.
+    const int other = fewer > 0 ? fewer - 12 : fewer + 12;
+    // A key named by a plain letter keeps it: F Locrian is written with six
+    // flats, not as E# with six sharps.
+    const auto natural = std::find(kNaturalPitchClass.begin(), kNaturalPitchClass.end(), rootPitchClass);
+    if (natural != kNaturalPitchClass.end() && qAbs(other) <= 7) {
+        const char letter = kLetters[natural - kNaturalPitchClass.begin()];
+        if (signatureAlter(letter, fewer) != 0 && signatureAlter(letter, other) == 0)
+            return {other, modeIndex, rootPitchClass};
+    }
+    return {fewer, modeIndex, rootPitchClass};
 }
 
-SpelledPitch spell(int midi, const KeySignature &key)
+SpelledPitch spell(int midi, const KeySignature &key, int preferredAlter)
 {
     const int pitchClass = mod12(midi);
     for (int i = 0; i < 7; ++i) {
@@ -97,10 +110,11 @@ SpelledPitch spell(int midi, const KeySignature &key)
     }
     // A black key outside the scale: the sharp of the letter below, or the
     // flat of the letter above.
+    const bool sharp = preferredAlter != 0 ? preferredAlter > 0 : key.fifths >= 0;
     for (int i = 0; i < 7; ++i) {
-        if (key.fifths >= 0 && kNaturalPitchClass[i] + 1 == pitchClass)
+        if (sharp && kNaturalPitchClass[i] + 1 == pitchClass)
             return make(i, 1, midi);
-        if (key.fifths < 0 && kNaturalPitchClass[i] - 1 == pitchClass)
+        if (!sharp && kNaturalPitchClass[i] - 1 == pitchClass)
             return make(i, -1, midi);
     }
     return make(0, 0, midi);  // not reached: every pitch class has a spelling

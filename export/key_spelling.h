@@ -13,11 +13,13 @@ namespace spelling {
 std::optional<int> pitchClassOf(const QString &noteName);
 
 // The signature of a mode on a root: that of the major scale the mode is a
-// rotation of, spelt with the fewer accidentals (sharps at six against six).
+// rotation of. A root named by a plain letter keeps its letter natural;
+// otherwise the fewer accidentals win, and sharps at six against six.
 KeySignature keySignature(int rootPitchClass, int modeIndex);
 
-// Notes of the scale take their letter from the key; others take a sharp in
-// a sharp key or C Major and a flat in a flat key.
-SpelledPitch spell(int midi, const KeySignature &key);
+// Notes of the scale take their letter from the key; others take the
+// accidental asked for (+1 sharp, -1 flat) or, with none asked, a sharp in a
+// sharp key or C Major and a flat in a flat key.
+SpelledPitch spell(int midi, const KeySignature &key, int preferredAlter = 0);
 
 }  // namespace spelling

@@ -6,6 +6,7 @@
 
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -32,6 +33,32 @@ std::optional<int> durationOf(QStringView digits)
     if (digits == u"4")
         return 4;
     return std::nullopt;
+}
+
+// A note name as the program writes it ("A#/Bb") or as a user types it: a
+// letter in either case with an optional "#" or "b" ("Bb", "f#", "eb", "c").
+// The accidental typed goes into typedAlter.
+std::optional<int> pitchClassOfName(QStringView name, int *typedAlter)
+{
+    if (const std::optional<int> listed = spelling::pitchClassOf(name.toString()))
+        return listed;
+    static constexpr std::array<int, 7> kLetterPitchClass = {9, 11, 0, 2, 4, 5, 7};  // A to G
+    if (name.isEmpty() || name.size() > 2)
+        return std::nullopt;
+    const char16_t letter = QChar::toUpper(name.front().unicode());
+    if (letter < u'A' || letter > u'G')
+        return std::nullopt;
+    int alter = 0;
+    if (name.size() == 2) {
+        if (name.back() == u'#')
+            alter = 1;
+        else if (name.back() == u'b')
+            alter = -1;
+        else
+            return std::nullopt;
+    }
+    *typedAlter = alter;
+    return (kLetterPitchClass[letter - u'A'] + alter + 12) % 12;
 }
 
 // The entry of a line, or the reason it is none.
@@ -62,7 +89,7 @@ std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
         entry.octaveUp = true;
         note = note.sliced(1);
     }
-    const std::optional<int> pitchClass = spelling::pitchClassOf(note.toString());
+    const std::optional<int> pitchClass = pitchClassOfName(note, &entry.typedAlter);
     if (!pitchClass) {
         *reason = QStringLiteral("unknown note \"%1\"").arg(line.first(tab));
         return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace midi {
 
 namespace {
@@ -10,6 +12,35 @@ namespace {
 constexpr int kChannel = 0;  // channel 1
 constexpr int kReleaseVelocity = 64;
 constexpr int kMinorModeIndex = 5;
+constexpr int kTicksPerEighth = kTicksPerQuarter / kEighthsPerQuarter;
+
+// MIDI clocks (24 a quarter note) between metronome clicks: a click on each
+// dotted quarter of 6/8 and on each half note of 2/2.
+int clocksPerClick(const TimeSignature &time)
+{
+    if (time.is(6, 8))
+        return 36;
+    if (time.is(2, 2))
+        return 48;
+    return 24;
+}
+
+// Readers take a track name as Latin-1: the name in Latin-1 where it fits,
+// else in ASCII with the accents dropped and any other letter as "?".
+QByteArray trackName(const QString &title)
+{
+    const bool latin1 = std::all_of(title.begin(), title.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (latin1)
+        return title.toLatin1();
+    QByteArray ascii;
+    for (const QChar c : title.normalized(QString::NormalizationForm_KD)) {
+        if (c.unicode() < 0x80)
+            ascii.append(char(c.unicode()));
+        else if (c.category() != QChar::Mark_NonSpacing)
+            ascii.append('?');
+    }
+    return ascii;
+}
 
 QByteArray bytesOf(std::initializer_list<int> values)
 {
@@ -79,26 +110,26 @@ QByteArray conductorData(const Score &score, int tempo)
     int beatTypePower = 0;
     while ((1 << beatTypePower) < score.time.beatType)
         ++beatTypePower;
-    // 24 MIDI clocks a metronome click, eight 32nd notes a quarter note.
-    track.meta(0, 0x58, bytesOf({score.time.beats, beatTypePower, 24, 8}));
+    // Eight 32nd notes a quarter note.
+    track.meta(0, 0x58, bytesOf({score.time.beats, beatTypePower, clocksPerClick(score.time), 8}));
     track.meta(0, 0x59, bytesOf({score.key.fifths, score.key.modeIndex == kMinorModeIndex ? 1 : 0}));
     QByteArray bytes;
-    track.appendTo(bytes, score.quarters() * kTicksPerQuarter);
+    track.appendTo(bytes, score.eighths() * kTicksPerEighth);
     return bytes;
 }
 
 QByteArray melodyData(const Score &score, const Performance &performance)
 {
     Track track;
-    track.meta(0, 0x03, score.title.toUtf8());
+    track.meta(0, 0x03, trackName(score.title));
     track.event(0, {0xC0 | kChannel, performance.program - 1});
     for (const SoundingNote &note : score.soundingNotes()) {
-        track.event(note.onset * kTicksPerQuarter, {0x90 | kChannel, note.midi, kVelocity});
-        track.event((note.onset + note.duration) * kTicksPerQuarter,
+        track.event(note.onset * kTicksPerEighth, {0x90 | kChannel, note.midi, kVelocity});
+        track.event((note.onset + note.duration) * kTicksPerEighth,
                     {0x80 | kChannel, note.midi, kReleaseVelocity});
     }
     QByteArray bytes;
-    track.appendTo(bytes, score.quarters() * kTicksPerQuarter);
+    track.appendTo(bytes, score.eighths() * kTicksPerEighth);
     return bytes;
 }
 
@@ -107,7 +138,7 @@ QByteArray melodyData(const Score &score, const Performance &performance)
 bool fits(const Score &score)
 {
     // A score no longer than the longest delta has no longer gap.
-    return score.quarters() * kTicksPerQuarter <= kMaxDeltaTicks;
+    return score.eighths() * kTicksPerEighth <= kMaxDeltaTicks;
 }
 
 QByteArray standardMidiFile(const Score &score, const Performance &performance)

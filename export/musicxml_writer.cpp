@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/musicxml_writer.h"
 
+#include "core/version.h"
+#include "export/general_midi.h"
+#include "export/key_spelling.h"
+
+#include <QDate>
 #include <QXmlStreamWriter>
 
 #include <array>
+#include <cmath>
 
 namespace musicxml {
 
@@ -12,6 +18,65 @@ namespace {
 // The mode list's entries as MusicXML names them ("Phygian" is phrygian).
 constexpr std::array<const char *, 7> kModes = {"major",      "dorian", "phrygian", "lydian",
                                                 "mixolydian", "minor",  "locrian"};
+// The same, as the subtitle names the key ("D Dorian").
+constexpr std::array<const char *, 7> kModeTitles = {"Major",      "Dorian", "Phrygian", "Lydian",
+                                                     "Mixolydian", "Minor",  "Locrian"};
+
+// Note symbols by their length in eighth notes: the type and whether it is
+// dotted.
+struct NoteSymbol {
+    const char *type;
+    bool dotted;
+};
+
+NoteSymbol symbolOf(int eighths)
+{
+    switch (eighths) {
+    case 1:
+        return {"eighth", false};
+    case 2:
+        return {"quarter", false};
+    case 3:
+        return {"quarter", true};
+    case 4:
+        return {"half", false};
+    case 6:
+        return {"half", true};
+    default:
+        return {"whole", false};
+    }
+}
+
+// The note that the metronome mark counts, and its beats a minute for a
+// tempo in quarter notes a minute: the dotted quarter of 6/8, the half note
+// of 2/2, the quarter note otherwise.
+struct Metronome {
+    NoteSymbol beat;
+    QString perMinute;
+};
+
+// Whole beats where they come out whole, one decimal otherwise.
+QString beatsAMinute(double value)
+{
+    const double rounded = std::round(value * 10) / 10;
+    return QString::number(rounded, 'f', rounded == std::floor(rounded) ? 0 : 1);
+}
+
+Metronome metronomeOf(const TimeSignature &time, int quarterTempo)
+{
+    if (time.is(6, 8))
+        return {{"quarter", true}, beatsAMinute(quarterTempo * 2.0 / 3)};
+    if (time.is(2, 2))
+        return {{"half", false}, beatsAMinute(quarterTempo / 2.0)};
+    return {{"quarter", false}, QString::number(quarterTempo)};
+}
+
+QString keyTitle(const KeySignature &key)
+{
+    const SpelledPitch root = spelling::spell(60 + key.root, key);
+    const QString accidental = root.alter > 0 ? QStringLiteral("#") : root.alter < 0 ? QStringLiteral("b") : QString();
+    return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(kModeTitles[key.modeIndex]);
+}
 
 class ScoreWriter {
 public:
@@ -33,6 +98,10 @@ public:
         m_xml.writeStartElement(QStringLiteral("work"));
         m_xml.writeTextElement(QStringLiteral("work-title"), m_score.title);
         m_xml.writeEndElement();
+        writeIdentification();
+        writePage();
+        writeCredit(QStringLiteral("title"), m_score.title, kTitleTop, kTitleSize);
+        writeCredit(QStringLiteral("subtitle"), keyTitle(m_score.key), kSubtitleTop, kSubtitleSize);
         writePartList();
         m_xml.writeStartElement(QStringLiteral("part"));
         m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
@@ -43,15 +112,68 @@ public:
     }
 
 private:
+    // An A4 page with a staff 7 mm high, in tenths of the distance between
+    // two staff lines.
+    static constexpr int kPageWidth = 1200;
+    static constexpr int kPageHeight = 1697;
+    static constexpr int kTitleTop = 1597;
+    static constexpr int kSubtitleTop = 1540;
+    static constexpr int kTitleSize = 22;
+    static constexpr int kSubtitleSize = 16;
+
+    void writeIdentification()
+    {
+        m_xml.writeStartElement(QStringLiteral("identification"));
+        m_xml.writeStartElement(QStringLiteral("encoding"));
+        m_xml.writeTextElement(QStringLiteral("software"), QStringLiteral("tunovo-export " TUNOVO_VERSION));
+        m_xml.writeTextElement(QStringLiteral("encoding-date"), QDate::currentDate().toString(Qt::ISODate));
+        m_xml.writeEndElement();  // encoding
+        m_xml.writeEndElement();  // identification
+    }
+
+    // The page that the title and subtitle are placed on.
+    void writePage()
+    {
+        m_xml.writeStartElement(QStringLiteral("defaults"));
+        m_xml.writeStartElement(QStringLiteral("scaling"));
+        m_xml.writeTextElement(QStringLiteral("millimeters"), QStringLiteral("7"));
+        m_xml.writeTextElement(QStringLiteral("tenths"), QStringLiteral("40"));
+        m_xml.writeEndElement();  // scaling
+        m_xml.writeStartElement(QStringLiteral("page-layout"));
+        m_xml.writeTextElement(QStringLiteral("page-height"), QString::number(kPageHeight));
+        m_xml.writeTextElement(QStringLiteral("page-width"), QString::number(kPageWidth));
+        m_xml.writeEndElement();  // page-layout
+        m_xml.writeEndElement();  // defaults
+    }
+
+    // A text centred at the top of the first page; readers that know the
+    // credit types take it as the score's title or subtitle.
+    void writeCredit(const QString &type, const QString &text, int top, int fontSize)
+    {
+        m_xml.writeStartElement(QStringLiteral("credit"));
+        m_xml.writeAttribute(QStringLiteral("page"), QStringLiteral("1"));
+        m_xml.writeTextElement(QStringLiteral("credit-type"), type);
+        m_xml.writeStartElement(QStringLiteral("credit-words"));
+        m_xml.writeAttribute(QStringLiteral("default-x"), QString::number(kPageWidth / 2));
+        m_xml.writeAttribute(QStringLiteral("default-y"), QString::number(top));
+        m_xml.writeAttribute(QStringLiteral("font-size"), QString::number(fontSize));
+        m_xml.writeAttribute(QStringLiteral("justify"), QStringLiteral("center"));
+        m_xml.writeAttribute(QStringLiteral("valign"), QStringLiteral("top"));
+        m_xml.writeCharacters(text);
+        m_xml.writeEndElement();  // credit-words
+        m_xml.writeEndElement();  // credit
+    }
+
     void writePartList()
     {
+        const QString instrument = generalmidi::instrumentName(m_performance.program);
         m_xml.writeStartElement(QStringLiteral("part-list"));
         m_xml.writeStartElement(QStringLiteral("score-part"));
         m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-        m_xml.writeTextElement(QStringLiteral("part-name"), QStringLiteral("Melody"));
+        m_xml.writeTextElement(QStringLiteral("part-name"), instrument);
         m_xml.writeStartElement(QStringLiteral("score-instrument"));
         m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
-        m_xml.writeTextElement(QStringLiteral("instrument-name"), QStringLiteral("Melody"));
+        m_xml.writeTextElement(QStringLiteral("instrument-name"), instrument);
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("midi-instrument"));
         m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
@@ -64,7 +186,7 @@ private:
 
     void writeMeasures()
     {
-        const int measureLength = m_score.time.quarters();
+        const int measureLength = m_score.time.eighths();
         qint64 measure = 0;
         for (const ScoreNote &note : m_score.notes) {
             if (note.onset % measureLength == 0) {
@@ -80,15 +202,25 @@ private:
             }
             writeNote(note);
         }
-        if (measure > 0)
+        if (measure > 0) {
+            writeFinalBarline();
             m_xml.writeEndElement();
+        }
+    }
+
+    void writeFinalBarline()
+    {
+        m_xml.writeStartElement(QStringLiteral("barline"));
+        m_xml.writeAttribute(QStringLiteral("location"), QStringLiteral("right"));
+        m_xml.writeTextElement(QStringLiteral("bar-style"), QStringLiteral("light-heavy"));
+        m_xml.writeEndElement();
     }
 
     void writeAttributes()
     {
         m_xml.writeStartElement(QStringLiteral("attributes"));
-        // Every duration is a whole number of quarter notes.
-        m_xml.writeTextElement(QStringLiteral("divisions"), QStringLiteral("1"));
+        // Every duration is a whole number of eighth notes.
+        m_xml.writeTextElement(QStringLiteral("divisions"), QString::number(kEighthsPerQuarter));
         m_xml.writeStartElement(QStringLiteral("key"));
         m_xml.writeTextElement(QStringLiteral("fifths"), QString::number(m_score.key.fifths));
         m_xml.writeTextElement(QStringLiteral("mode"), QLatin1String(kModes[m_score.key.modeIndex]));
@@ -107,14 +239,18 @@ private:
     void writeTempo()
     {
         const QString tempo = QString::number(m_performance.tempo);
+        const Metronome metronome = metronomeOf(m_score.time, m_performance.tempo);
         m_xml.writeStartElement(QStringLiteral("direction"));
         m_xml.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
         m_xml.writeStartElement(QStringLiteral("direction-type"));
         m_xml.writeStartElement(QStringLiteral("metronome"));
-        m_xml.writeTextElement(QStringLiteral("beat-unit"), QStringLiteral("quarter"));
-        m_xml.writeTextElement(QStringLiteral("per-minute"), tempo);
+        m_xml.writeTextElement(QStringLiteral("beat-unit"), QLatin1String(metronome.beat.type));
+        if (metronome.beat.dotted)
+            m_xml.writeEmptyElement(QStringLiteral("beat-unit-dot"));
+        m_xml.writeTextElement(QStringLiteral("per-minute"), metronome.perMinute);
         m_xml.writeEndElement();  // metronome
         m_xml.writeEndElement();  // direction-type
+        // The sound's tempo counts quarter notes whatever the beat.
         m_xml.writeEmptyElement(QStringLiteral("sound"));
         m_xml.writeAttribute(QStringLiteral("tempo"), tempo);
         m_xml.writeEndElement();  // direction
@@ -135,7 +271,10 @@ private:
     void writeNote(const ScoreNote &note)
     {
         m_xml.writeStartElement(QStringLiteral("note"));
-        if (note.rest) {
+        if (note.wholeMeasure) {
+            m_xml.writeEmptyElement(QStringLiteral("rest"));
+            m_xml.writeAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+        } else if (note.rest) {
             m_xml.writeEmptyElement(QStringLiteral("rest"));
         } else {
             m_xml.writeStartElement(QStringLiteral("pitch"));
@@ -148,12 +287,13 @@ private:
         m_xml.writeTextElement(QStringLiteral("duration"), QString::number(note.duration));
         writeTies(note, QStringLiteral("tie"));
         m_xml.writeTextElement(QStringLiteral("voice"), QStringLiteral("1"));
-        // Pieces are one to four quarter notes long; three is a dotted half.
-        m_xml.writeTextElement(QStringLiteral("type"), note.duration == 1 ? QStringLiteral("quarter")
-                                                       : note.duration == 4 ? QStringLiteral("whole")
-                                                                            : QStringLiteral("half"));
-        if (note.duration == 3)
-            m_xml.writeEmptyElement(QStringLiteral("dot"));
+        // A whole-measure rest has no symbol of its own length.
+        if (!note.wholeMeasure) {
+            const NoteSymbol symbol = symbolOf(note.duration);
+            m_xml.writeTextElement(QStringLiteral("type"), QLatin1String(symbol.type));
+            if (symbol.dotted)
+                m_xml.writeEmptyElement(QStringLiteral("dot"));
+        }
         if (note.tieStart || note.tieStop) {
             m_xml.writeStartElement(QStringLiteral("notations"));
             writeTies(note, QStringLiteral("tied"));

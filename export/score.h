@@ -17,32 +17,38 @@ struct SpelledPitch {
     int midi = 60;
 };
 
+// Score times count eighth notes: in 6/8 a quarter note is split in two.
+inline constexpr int kEighthsPerQuarter = 2;
+
 struct TimeSignature {
     int beats = 4;
     int beatType = 4;
-    // Quarter notes that one measure holds.
-    int quarters() const { return beats * 4 / beatType; }
+    // Eighth notes that one measure holds.
+    int eighths() const { return beats * 8 / beatType; }
+    bool is(int top, int bottom) const { return beats == top && beatType == bottom; }
 };
 
-// The signature as sharps (positive) or flats (negative), and the mode as
-// its index in the mode list.
+// The signature as sharps (positive) or flats (negative), the mode as its
+// index in the mode list, and the pitch class of the mode's root.
 struct KeySignature {
     int fifths = 0;
     int modeIndex = 0;
+    int root = 0;
 };
 
-// One note or rest as written in a measure: a note longer than what is left
-// of its measure is written as tied pieces.
+// One note or rest as written in a measure: a note that crosses a bar line
+// or the middle of its measure is written as tied pieces.
 struct ScoreNote {
-    qint64 onset = 0;  // in quarter notes from the start
-    int duration = 1;  // in quarter notes, 1 to 4
+    qint64 onset = 0;  // in eighth notes from the start
+    int duration = 2;  // in eighth notes: 1, 2, 3, 4, 6 or 8, or a whole measure
     bool rest = false;
+    bool wholeMeasure = false;  // a rest that fills a measure without a note
     bool tieStart = false;  // tied to the next piece
     bool tieStop = false;   // tied from the previous piece
     SpelledPitch pitch;
 };
 
-// A note as it sounds: tied pieces joined.
+// A note as it sounds: tied pieces joined. Times in eighth notes.
 struct SoundingNote {
     qint64 onset = 0;
     qint64 duration = 0;
@@ -55,7 +61,10 @@ struct Score {
     TimeSignature time;
     std::vector<ScoreNote> notes;  // in order; the last measure is filled
 
-    qint64 quarters() const;
+    // Eighth notes up to the last bar line.
+    qint64 eighths() const;
+    // Eighth notes up to the end of the last sounding note.
+    qint64 soundingEighths() const;
     std::vector<SoundingNote> soundingNotes() const;
     bool hasSound() const;
 };

@@ -12,6 +12,7 @@ struct SndfileApi {
     decltype(&::sf_writef_short) writef = nullptr;
     decltype(&::sf_close) close = nullptr;
     decltype(&::sf_strerror) strerror = nullptr;
+    decltype(&::sf_set_string) setString = nullptr;
 };
 
 const SndfileApi *sndfileApi()
@@ -25,9 +26,10 @@ const SndfileApi *sndfileApi()
         resolved.writef = reinterpret_cast<decltype(resolved.writef)>(library.resolve("sf_writef_short"));
         resolved.close = reinterpret_cast<decltype(resolved.close)>(library.resolve("sf_close"));
         resolved.strerror = reinterpret_cast<decltype(resolved.strerror)>(library.resolve("sf_strerror"));
+        resolved.setString = reinterpret_cast<decltype(resolved.setString)>(library.resolve("sf_set_string"));
         return resolved;
     }();
-    return api.open && api.writef && api.close && api.strerror ? &api : nullptr;
+    return api.open && api.writef && api.close && api.strerror && api.setString ? &api : nullptr;
 }
 
 }  // namespace
@@ -58,6 +60,16 @@ SoundFile::~SoundFile()
 {
     if (m_file)
         sndfileApi()->close(m_file);
+}
+
+bool SoundFile::setTitle(const QString &title, QString *error)
+{
+    // FLAC's comments are UTF-8; WAV's INFO list names no encoding, and
+    // today's readers take UTF-8 there too.
+    if (title.isEmpty() || sndfileApi()->setString(m_file, SF_STR_TITLE, title.toUtf8().constData()) == 0)
+        return true;
+    *error = QStringLiteral("cannot write audio: %1").arg(QString::fromLocal8Bit(sndfileApi()->strerror(m_file)));
+    return false;
 }
 
 bool SoundFile::write(const qint16 *samples, qint64 frames, QString *error)

@@ -21,6 +21,8 @@ public:
     SoundFile(const SoundFile &) = delete;
     SoundFile &operator=(const SoundFile &) = delete;
 
+    // Tags the file with a title; before the first frame is written.
+    bool setTitle(const QString &title, QString *error);
     // Appends frames of interleaved left and right samples.
     bool write(const qint16 *samples, qint64 frames, QString *error);
     // Completes the file: the header, and what the encoder still holds.

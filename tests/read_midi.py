@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a MIDI file with mido, a reader independent of the exporter, and
 prints what the export tests compare as JSON: the file type and resolution,
-the tempo, time and key signature, the melody track's name and program, and
+the tempo, time signature (and its MIDI clocks a metronome click), key signature, the melody track's name and program, and
 every note as [key, onset, length] in ticks."""
 import json
 import sys
@@ -24,6 +24,7 @@ def main(path):
                 result["tempo"] = round(mido.tempo2bpm(message.tempo), 3)
             elif message.type == "time_signature":
                 result["time"] = [message.numerator, message.denominator]
+                result["clocks_per_click"] = message.clocks_per_click
             elif message.type == "key_signature":
                 result["key"] = message.key
             elif message.type == "track_name" and number == 1:

@@ -4,10 +4,12 @@
 #include "export/melody_source.h"
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
+#include "core/version.h"
 #include "export/score.h"
 #include "support/export_cases.h"
 #include "support/program_run.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,9 +28,10 @@ namespace {
 // Not the defaults, so that the files show they carry what was asked.
 const Performance kPerformance{90, 41};
 
-Score scoreOf(const QByteArray &file, const QTemporaryDir &dir)
+Score scoreOf(const QByteArray &file, const QTemporaryDir &dir,
+              const QString &name = QStringLiteral("melody.tnf"))
 {
-    const QString path = dir.filePath(QStringLiteral("melody.tnf"));
+    const QString path = dir.filePath(name);
     fixtures::writeBytes(path, file);
     QString error;
     QStringList warnings;
@@ -40,15 +43,18 @@ QString notesOfMusicXml(const QByteArray &bytes)
 {
     QXmlStreamReader xml(bytes);
     QStringList pieces;
-    QString step, alter, octave, duration, type;
-    bool rest = false, tieStart = false, firstMeasure = true;
+    QString step, alter, octave, duration;
+    double divisions = 1;
+    bool rest = false, wholeMeasure = false, tieStart = false, firstMeasure = true;
     while (xml.readNextStartElement() || !xml.atEnd()) {
         if (xml.isEndElement() && xml.name() == u"note") {
-            pieces.append(rest ? QStringLiteral("r") + duration
-                               : QStringLiteral("%1%2%3:%4%5")
-                                     .arg(step, alter == u"1" ? "#" : alter == u"-1" ? "b" : "",
-                                          octave, duration, tieStart ? "~" : ""));
-            rest = tieStart = false;
+            const QString quarters = QString::number(duration.toInt() / divisions);
+            pieces.append(wholeMeasure ? QStringLiteral("R")
+                          : rest       ? QStringLiteral("r") + quarters
+                                       : QStringLiteral("%1%2%3:%4%5")
+                                       .arg(step, alter == u"1" ? "#" : alter == u"-1" ? "b" : "",
+                                            octave, quarters, tieStart ? "~" : ""));
+            rest = wholeMeasure = tieStart = false;
             alter.clear();
         }
         if (!xml.isStartElement())
@@ -58,8 +64,11 @@ QString notesOfMusicXml(const QByteArray &bytes)
             if (!firstMeasure)
                 pieces.append(QStringLiteral("|"));
             firstMeasure = false;
+        } else if (name == u"divisions") {
+            divisions = xml.readElementText().toDouble();
         } else if (name == u"rest") {
             rest = true;
+            wholeMeasure = xml.attributes().value(QStringLiteral("measure")) == u"yes";
         } else if (name == u"tie" && xml.attributes().value(QStringLiteral("type")) == u"start") {
             tieStart = true;
         } else if (name == u"step") {
@@ -104,6 +113,12 @@ private slots:
     void musicXmlIsValidAndHoldsTheNotes();
     void midiReadsBackTheSameNotes_data() { addCases(); }
     void midiReadsBackTheSameNotes();
+    void tempoFollowsTheBeat_data();
+    void tempoFollowsTheBeat();
+    void scoreIsComplete_data();
+    void scoreIsComplete();
+    void midiTrackNameReadsAsLatin1_data();
+    void midiTrackNameReadsAsLatin1();
     // Last: Ctrl+C, once caught, stays caught for the rest of the process.
     void interruptedExportLeavesTheOutput_data();
     void interruptedExportLeavesTheOutput();
@@ -117,12 +132,12 @@ void TestExportWriters::musicXmlIsValidAndHoldsTheNotes()
     QFETCH(QString, mode);
     QFETCH(QString, time);
 
-    const QString schema = QStringLiteral(TUNOVO_MUSICXML_SCHEMA);
-    if (!QFileInfo::exists(schema))
-        QSKIP(qPrintable(QStringLiteral("no MusicXML schema at %1").arg(schema)));
+    // The schema is part of the repository; xmllint comes with the test
+    // packages that scripts/install-deps installs.
+    const QString schema = QStringLiteral(TUNOVO_TEST_DATA "/musicxml-4.0/musicxml.xsd");
+    QVERIFY2(QFileInfo::exists(schema), qPrintable(schema));
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
-        QSKIP("xmllint is missing (Debian package libxml2-utils)");
+    QVERIFY2(!xmllint.isEmpty(), "xmllint is missing (Debian package libxml2-utils)");
 
     QTemporaryDir dir;
     const QByteArray xml = musicxml::partwiseScore(scoreOf(file, dir), kPerformance);
@@ -136,20 +151,19 @@ void TestExportWriters::musicXmlIsValidAndHoldsTheNotes()
     QCOMPARE(textOf(xml, QStringLiteral("fifths")).toInt(), fifths);
     QCOMPARE(textOf(xml, QStringLiteral("mode")), mode);
     QCOMPARE(textOf(xml, QStringLiteral("beats")) + u'/' + textOf(xml, QStringLiteral("beat-type")), time);
-    QCOMPARE(textOf(xml, QStringLiteral("per-minute")), QStringLiteral("90"));
     QCOMPARE(textOf(xml, QStringLiteral("midi-program")), QStringLiteral("41"));
 }
 
 void TestExportWriters::midiReadsBackTheSameNotes()
 {
     QFETCH(QByteArray, file);
+    QFETCH(QString, notes);
     QFETCH(int, fifths);
     QFETCH(QString, mode);
     QFETCH(QString, time);
 
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFileInfo::exists(python))
-        QSKIP("no /usr/bin/python3 with python3-mido");
+    QVERIFY2(QFileInfo::exists(python), "no /usr/bin/python3 (Debian packages python3 and python3-mido)");
 
     QTemporaryDir dir;
     const Score score = scoreOf(file, dir);
@@ -159,19 +173,11 @@ void TestExportWriters::midiReadsBackTheSameNotes()
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     const QJsonObject midi = QJsonDocument::fromJson(read.out.toUtf8()).object();
 
-    // Tied pieces sound as one note.
+    // The notes as the table writes them, tied pieces joined.
+    double end = 0;
     QJsonArray expected;
-    for (const ScoreNote &piece : score.notes) {
-        if (piece.rest)
-            continue;
-        if (piece.tieStop) {
-            QJsonArray last = expected.last().toArray();
-            last.replace(2, last.at(2).toInt() + piece.duration * 480);
-            expected.replace(expected.size() - 1, last);
-        } else {
-            expected.append(QJsonArray{piece.pitch.midi, qint64(piece.onset * 480), piece.duration * 480});
-        }
-    }
+    for (const HeardNote &note : heardNotes(notes, time, &end))
+        expected.append(QJsonArray{note.key, qRound(note.onset * 480), qRound(note.length * 480)});
     QCOMPARE(midi["notes"].toArray(), expected);
     QCOMPARE(midi["type"].toInt(), 1);
     QCOMPARE(midi["tracks"].toInt(), 2);
@@ -184,8 +190,137 @@ void TestExportWriters::midiReadsBackTheSameNotes()
     const QStringList beats = time.split(u'/');
     QCOMPARE(midi["time"].toArray(), (QJsonArray{beats.at(0).toInt(), beats.at(1).toInt()}));
     QCOMPARE(midi["key"].toString(), keyName(fifths, mode == u"minor"));
-    const qint64 end = score.quarters() * 480;
-    QCOMPARE(midi["ends"].toArray(), (QJsonArray{end, end}));
+    // Both tracks end at the last bar line.
+    QCOMPARE(midi["ends"].toArray(), (QJsonArray{qRound(end * 480), qRound(end * 480)}));
+}
+
+// The metronome mark counts the beat: a dotted quarter in 6/8, a half note
+// in 2/2; the tempo that sounds stays in quarter notes.
+void TestExportWriters::tempoFollowsTheBeat_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<QString>("beatUnit");
+    QTest::addColumn<bool>("dotted");
+    QTest::addColumn<QString>("perMinute");
+    QTest::addColumn<int>("clocksPerClick");
+    QTest::newRow("4/4") << "4/4" << 90 << "quarter" << false << "90" << 24;
+    QTest::newRow("3/4") << "3/4" << 60 << "quarter" << false << "60" << 24;
+    QTest::newRow("7/4") << "7/4" << 200 << "quarter" << false << "200" << 24;
+    QTest::newRow("6/8 at 120") << "6/8" << 120 << "quarter" << true << "80" << 36;
+    QTest::newRow("6/8 at 100") << "6/8" << 100 << "quarter" << true << "66.7" << 36;
+    QTest::newRow("2/2 at 90") << "2/2" << 90 << "half" << false << "45" << 48;
+    QTest::newRow("2/2 at 121") << "2/2" << 121 << "half" << false << "60.5" << 48;
+}
+
+void TestExportWriters::tempoFollowsTheBeat()
+{
+    QFETCH(QString, time);
+    QFETCH(int, tempo);
+    QFETCH(QString, beatUnit);
+    QFETCH(bool, dotted);
+    QFETCH(QString, perMinute);
+    QFETCH(int, clocksPerClick);
+
+    QTemporaryDir dir;
+    const Score score = scoreOf(melodyFile(time, "Major", "C", quarters({"C", "D"})), dir);
+    const Performance performance{tempo, 1};
+    const QByteArray xml = musicxml::partwiseScore(score, performance);
+    QCOMPARE(textOf(xml, QStringLiteral("beat-unit")), beatUnit);
+    QCOMPARE(xml.contains("<beat-unit-dot/>"), dotted);
+    QCOMPARE(textOf(xml, QStringLiteral("per-minute")), perMinute);
+    QVERIFY(xml.contains(QStringLiteral("<sound tempo=\"%1\"/>").arg(tempo).toUtf8()));
+
+    const QString path = dir.filePath(QStringLiteral("melody.mid"));
+    QVERIFY(fixtures::writeBytes(path, midi::standardMidiFile(score, performance)));
+    const programrun::Run read = programrun::run(QStringLiteral("/usr/bin/python3"),
+                                                 {QStringLiteral(TUNOVO_TEST_DIR "/read_midi.py"), path});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const QJsonObject midi = QJsonDocument::fromJson(read.out.toUtf8()).object();
+    QCOMPARE(midi["tempo"].toDouble(), double(tempo));
+    QCOMPARE(midi["clocks_per_click"].toInt(), clocksPerClick);
+}
+
+void TestExportWriters::scoreIsComplete_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("program");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("instrument");
+    QTest::newRow("D Dorian, piano") << "Dorian" << "D" << 1 << "D Dorian" << "Acoustic Grand Piano";
+    QTest::newRow("F Locrian, violin") << "Locrian" << "F" << 41 << "F Locrian" << "Violin";
+    QTest::newRow("E Phrygian, contrabass") << "Phygian" << "E" << 44 << "E Phrygian" << "Contrabass";
+    QTest::newRow("C#/Db Major, gunshot") << "Major" << "C#/Db" << 128 << "Db Major" << "Gunshot";
+    QTest::newRow("D#/Eb Minor, honky-tonk") << "Minor" << "D#/Eb" << 4 << "D# Minor" << "Honky-tonk Piano";
+}
+
+// Title and subtitle, the instrument's name, who wrote the file and when,
+// and the final bar line.
+void TestExportWriters::scoreIsComplete()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, key);
+    QFETCH(int, program);
+    QFETCH(QString, subtitle);
+    QFETCH(QString, instrument);
+
+    QTemporaryDir dir;
+    const Score score = scoreOf(melodyFile("4/4", mode, key, quarters({key})), dir);
+    const QByteArray xml = musicxml::partwiseScore(score, Performance{120, program});
+
+    QCOMPARE(textOf(xml, QStringLiteral("part-name")), instrument);
+    QCOMPARE(textOf(xml, QStringLiteral("instrument-name")), instrument);
+    QCOMPARE(textOf(xml, QStringLiteral("software")), QStringLiteral("tunovo-export " TUNOVO_VERSION));
+    QCOMPARE(textOf(xml, QStringLiteral("encoding-date")), QDate::currentDate().toString(Qt::ISODate));
+
+    QMap<QString, QString> credits;
+    QXmlStreamReader reader(xml);
+    QString creditType;
+    while (!reader.atEnd()) {
+        if (!reader.readNextStartElement())
+            continue;
+        if (reader.name() == u"credit-type")
+            creditType = reader.readElementText();
+        else if (reader.name() == u"credit-words")
+            credits.insert(creditType, reader.readElementText());
+    }
+    QCOMPARE(credits.value(QStringLiteral("title")), QStringLiteral("melody"));
+    QCOMPARE(credits.value(QStringLiteral("subtitle")), subtitle);
+
+    // The bar line closes the last measure, after its notes.
+    const qsizetype lastMeasure = xml.lastIndexOf("<measure ");
+    const QByteArray closing = xml.mid(lastMeasure);
+    const qsizetype barline = closing.indexOf("<barline location=\"right\">");
+    QVERIFY(barline > closing.lastIndexOf("</note>"));
+    QCOMPARE(textOf(closing.mid(barline), QStringLiteral("bar-style")), QStringLiteral("light-heavy"));
+    QCOMPARE(xml.count("<barline"), 1);
+}
+
+void TestExportWriters::midiTrackNameReadsAsLatin1_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("ASCII") << "melody" << "melody";
+    QTest::newRow("Latin-1") << QStringLiteral("Mélodie à Noël") << QStringLiteral("Mélodie à Noël");
+    QTest::newRow("accents beyond Latin-1") << QStringLiteral("Měsíc nad Šumavou") << "Mesic nad Sumavou";
+    QTest::newRow("no Latin letters") << QStringLiteral("Мелодия 2") << "??????? 2";
+}
+
+// A reader that takes text as Latin-1, as mido does, shows the name right.
+void TestExportWriters::midiTrackNameReadsAsLatin1()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    const Score score = scoreOf(melodyFile("4/4", "Major", "C", quarters({"C"})), dir, title + QStringLiteral(".tnf"));
+    QCOMPARE(score.title, title);
+    const QString path = dir.filePath(QStringLiteral("melody.mid"));
+    QVERIFY(fixtures::writeBytes(path, midi::standardMidiFile(score, kPerformance)));
+    const programrun::Run run = programrun::run(QStringLiteral("/usr/bin/python3"),
+                                                {QStringLiteral(TUNOVO_TEST_DIR "/read_midi.py"), path});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object()["name"].toString(), read);
 }
 
 void TestExportWriters::interruptedExportLeavesTheOutput_data()

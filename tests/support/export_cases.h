@@ -7,6 +7,7 @@
 #include "support/melody_fixtures.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -47,17 +48,28 @@ inline QStringList quarters(const QStringList &names)
     return entries;
 }
 
+// A duration in eighth notes as quarter notes: "1.5" for a dotted quarter.
+inline QString quartersText(int eighths)
+{
+    return QString::number(eighths / double(kEighthsPerQuarter));
+}
+
 // The notes of a score as text: "C#4:1~" is a C sharp in octave 4, one
-// quarter note long, tied to the next; "r2" a half rest; "|" a bar line.
+// quarter note long, tied to the next; "Bb4:0.5" an eighth note; "r1.5" a
+// dotted quarter rest; "R" the rest of a whole measure; "|" a bar line.
 inline QString notesText(const Score &score)
 {
     QStringList pieces;
-    const int measure = score.time.quarters();
+    const int measure = score.time.eighths();
     for (const ScoreNote &note : score.notes) {
         if (note.onset > 0 && note.onset % measure == 0)
             pieces.append(QStringLiteral("|"));
+        if (note.wholeMeasure) {
+            pieces.append(QStringLiteral("R"));
+            continue;
+        }
         if (note.rest) {
-            pieces.append(QStringLiteral("r%1").arg(note.duration));
+            pieces.append(QStringLiteral("r") + quartersText(note.duration));
             continue;
         }
         const QString accidentals(qAbs(note.pitch.alter), note.pitch.alter > 0 ? u'#' : u'b');
@@ -65,10 +77,56 @@ inline QString notesText(const Score &score)
                           .arg(QLatin1Char(note.pitch.step))
                           .arg(accidentals)
                           .arg(note.pitch.octave)
-                          .arg(note.duration)
+                          .arg(quartersText(note.duration))
                           .arg(note.tieStart ? QStringLiteral("~") : QString()));
     }
     return pieces.join(u' ');
+}
+
+// A note of notesText() as it sounds: MIDI key, onset and length in
+// quarter notes, tied pieces joined.
+struct HeardNote {
+    int key;
+    double onset;
+    double length;
+};
+
+// Reads the notes back from the hand-written text alone, so that the
+// writers are checked against the table and not against the score.
+inline QList<HeardNote> heardNotes(const QString &notes, const QString &time, double *end)
+{
+    static const QRegularExpression form(QStringLiteral("^([A-G])(#|b*)(-?\\d+):([0-9.]+)(~?)$"));
+    const QStringList beats = time.split(u'/');
+    const double measure = beats.at(0).toDouble() * 4 / beats.at(1).toDouble();
+    QList<HeardNote> heard;
+    double position = 0;
+    bool tied = false;
+    for (const QString &piece : notes.split(u' ')) {
+        if (piece == u"|") {
+            continue;
+        } else if (piece == u"R") {
+            position += measure;
+        } else if (piece.startsWith(u'r')) {
+            position += piece.mid(1).toDouble();
+        } else {
+            const QRegularExpressionMatch match = form.match(piece);
+            Q_ASSERT(match.hasMatch());
+            static const QString letters = QStringLiteral("CDEFGAB");
+            static const int naturals[] = {0, 2, 4, 5, 7, 9, 11};
+            const int alter = match.captured(2) == u"#" ? 1 : -int(match.captured(2).size());
+            const int key = (match.captured(3).toInt() + 1) * 12
+                + naturals[letters.indexOf(match.captured(1))] + alter;
+            const double length = match.captured(4).toDouble();
+            if (tied)
+                heard.last().length += length;
+            else
+                heard.append({key, position, length});
+            tied = !match.captured(5).isEmpty();
+            position += length;
+        }
+    }
+    *end = position;
+    return heard;
 }
 
 // Columns: the file's bytes; the notes; the signature in fifths and the
@@ -117,6 +175,22 @@ inline void addCases()
     row("Locrian E", file("Locrian", "E", {"E", "F", "G", "A", "A#/Bb", "C", "D", "^E"}),
         "E4:1 F4:1 G4:1 A4:1 | Bb4:1 C5:1 D5:1 E5:1", -1, "locrian");
 
+    // Every mode on F. F Locrian keeps its F: six flats, and Cb for B.
+    row("Major F", file("Major", "F", {"F", "G", "A", "A#/Bb", "C", "D", "E", "^F"}),
+        "F4:1 G4:1 A4:1 Bb4:1 | C5:1 D5:1 E5:1 F5:1", -1, "major");
+    row("Dorian F", file("Dorian", "F", {"F", "G", "G#/Ab", "A#/Bb", "C", "D", "D#/Eb", "^F"}),
+        "F4:1 G4:1 Ab4:1 Bb4:1 | C5:1 D5:1 Eb5:1 F5:1", -3, "dorian");
+    row("Phygian F", file("Phygian", "F", {"F", "F#/Gb", "G#/Ab", "A#/Bb", "C", "C#/Db", "D#/Eb", "^F"}),
+        "F4:1 Gb4:1 Ab4:1 Bb4:1 | C5:1 Db5:1 Eb5:1 F5:1", -5, "phrygian");
+    row("Lydian F", file("Lydian", "F", {"F", "G", "A", "B", "C", "D", "E", "^F"}),
+        "F4:1 G4:1 A4:1 B4:1 | C5:1 D5:1 E5:1 F5:1", 0, "lydian");
+    row("Mixolydian F", file("Mixolydian", "F", {"F", "G", "A", "A#/Bb", "C", "D", "D#/Eb", "^F"}),
+        "F4:1 G4:1 A4:1 Bb4:1 | C5:1 D5:1 Eb5:1 F5:1", -2, "mixolydian");
+    row("Minor F", file("Minor", "F", {"F", "G", "G#/Ab", "A#/Bb", "C", "C#/Db", "D#/Eb", "^F"}),
+        "F4:1 G4:1 Ab4:1 Bb4:1 | C5:1 Db5:1 Eb5:1 F5:1", -4, "minor");
+    row("Locrian F", file("Locrian", "F", {"F", "F#/Gb", "G#/Ab", "A#/Bb", "B", "C#/Db", "D#/Eb", "^F"}),
+        "F4:1 Gb4:1 Ab4:1 Bb4:1 | Cb5:1 Db5:1 Eb5:1 F5:1", -6, "locrian");
+
     // Keys with two spellings take the one with fewer accidentals.
     row("C#/Db Major", file("Major", "C#/Db", {"C#/Db", "D#/Eb", "F", "F#/Gb", "G#/Ab", "A#/Bb", "C", "^C#/Db"}),
         "Db4:1 Eb4:1 F4:1 Gb4:1 | Ab4:1 Bb4:1 C5:1 Db5:1", -5, "major");
@@ -139,7 +213,7 @@ inline void addCases()
     row("octaves", file("Major", "A", {"A", "^A", "G#/Ab", "^G#/Ab"}),
         "A4:1 A5:1 G#5:1 G#6:1", 3, "major");
     row("rests", melodyFile("4/4", "Major", "C", {"C\t1", "x\t2", "D\t1", "x\t4"}),
-        "C4:1 r2 D4:1 | r4", 0, "major");
+        "C4:1 r2 D4:1 | R", 0, "major");
 
     // Measures, with notes tied and rests split across bar lines.
     row("2/2", melodyFile("2/2", "Major", "C", {"C\t1", "C\t1", "D\t4"}),
@@ -147,11 +221,44 @@ inline void addCases()
     row("3/4", melodyFile("3/4", "Major", "C", {"C\t2", "D\t2", "E\t4"}),
         "C4:2 D4:1~ | D4:1 E4:2~ | E4:2 r1", 0, "major", "3/4");
     row("5/4", melodyFile("5/4", "Major", "C", {"C\t4", "D\t4"}),
-        "C4:4 D4:1~ | D4:3 r2", 0, "major", "5/4");
+        "C4:3~ C4:1 D4:1~ | D4:3 r2", 0, "major", "5/4");
     row("6/8", melodyFile("6/8", "Major", "C", {"C\t2", "D\t2", "x\t4", "E\t1"}),
-        "C4:2 D4:1~ | D4:1 r2 | r2 E4:1", 0, "major", "6/8");
+        "C4:1.5~ C4:0.5 D4:1~ | D4:1 r0.5 r1.5 | r1.5 r0.5 E4:1", 0, "major", "6/8");
     row("7/4", melodyFile("7/4", "Major", "C", {"C\t4", "D\t4", "E\t4"}),
-        "C4:4 D4:3~ | D4:1 E4:4 r2", 0, "major", "7/4");
+        "C4:4 D4:3~ | D4:1 E4:3~ E4:1 r2", 0, "major", "7/4");
+
+    // Beats a reader counts. 6/8: a quarter on the third eighth is two tied
+    // eighths, a half note at the start a dotted quarter tied to an eighth,
+    // a note that fills the measure stays whole.
+    row("6/8 beats", melodyFile("6/8", "Major", "C", {"C\t1", "D\t1", "E\t1", "F\t2", "G\t1", "A\t4"}),
+        "C4:1 D4:0.5~ D4:0.5 E4:1 | F4:1.5~ F4:0.5 G4:1 | A4:3~ | A4:1 r0.5 r1.5", 0, "major", "6/8");
+    // 4/4: a note across beat 3 is split there unless it starts on beat 1 or
+    // is a half note on beat 2; a half note on beat 4 and a whole note on
+    // beat 3 are tied over the bar line.
+    row("4/4 beats", melodyFile("4/4", "Major", "C", {"C\t1", "D\t4", "E\t2", "F\t2", "A\t1", "B\t4"}),
+        "C4:1 D4:1~ D4:2~ | D4:1 E4:2 F4:1~ | F4:1 A4:1 B4:2~ | B4:2 r2", 0, "major");
+    row("4/4 rests", melodyFile("4/4", "Major", "C", {"C\t1", "x\t4", "D\t2", "x\t1"}),
+        "C4:1 r1 r2 | r1 D4:2 r1", 0, "major");
+    // 5/4 and 7/4: a piece across the groups' boundary is always split; a
+    // whole rest inside 7/4 is two half rests.
+    row("5/4 groups", melodyFile("5/4", "Major", "C", {"C\t2", "D\t4", "E\t2", "F\t2"}),
+        "C4:2 D4:1~ D4:2~ | D4:1 E4:2 F4:2", 0, "major", "5/4");
+    row("7/4 groups", melodyFile("7/4", "Major", "C", {"x\t4", "C\t1", "D\t4", "E\t1"}),
+        "r2 r2 C4:1 D4:2~ | D4:2 E4:1 r1 r3", 0, "major", "7/4");
+    // A measure without a note is one rest of the whole measure.
+    row("3/4 empty measures", melodyFile("3/4", "Major", "C", {"C\t2", "x\t1", "x\t4", "x\t2", "D\t1"}),
+        "C4:2 r1 | R | R | D4:1 r2", 0, "major", "3/4");
+    row("4/4 empty measure", melodyFile("4/4", "Major", "C", {"C\t4", "x\t4", "D\t4"}),
+        "C4:4 | R | D4:4", 0, "major");
+    row("7/4 empty measure", melodyFile("7/4", "Major", "C", {"C\t4", "x\t4", "x\t4", "x\t2", "D\t1"}),
+        "C4:4 r3 | R | D4:1 r3 r3", 0, "major", "7/4");
+
+    // Names typed by hand: a letter in either case, "#" or "b"; a black key
+    // outside the scale keeps the accidental typed.
+    row("hand-typed names", file("Major", "C", {"Bb", "F#", "eb", "c", "^b", "E#", "Cb", "^Db"}),
+        "Bb4:1 F#4:1 Eb4:1 C4:1 | B5:1 F4:1 B4:1 Db5:1", 0, "major");
+    row("hand-typed junk", file("Major", "C", {"C", "H", "Bbb", "c#", "C##", "#", "bB"}),
+        "C4:1 C#4:1 r2", 0, "major", "4/4", {35, 36, 38, 39, 40});
 
     // No settings at all: C Major from middle C, 4/4.
     row("no settings", melodyFile("", "", "", {"C\t1", "^C\t1", "B\t1"}),
@@ -167,8 +274,8 @@ inline void addCases()
         "C4:1 E4:2 G4:1 | C5:4", 0, "major");
     row("Open and Save three times",
         openedAndSaved(melodyFile("6/8", "Minor", "E", {"E\t1", "^E\t4", "x\t1"}), 3),
-        "E4:1 E5:2~ | E5:2 r1", 1, "minor", "6/8");
-    row("junk lines", fixture("export_junk.tnf"), "C4:1 G4:2 r1 | r3 r1", 0, "major", "4/4",
+        "E4:1 E5:0.5~ E5:1.5~ | E5:1.5~ E5:0.5 r1", 1, "minor", "6/8");
+    row("junk lines", fixture("export_junk.tnf"), "C4:1 G4:2 r1 | R", 0, "major", "4/4",
         {35, 36, 37, 38, 39, 40, 43});
 }
 

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace generalmidi {
+
+// The General MIDI name of a program from 1 ("Acoustic Grand Piano") to 128
+// ("Gunshot"); an empty text outside that range.
+QString instrumentName(int program);
+
+}  // namespace generalmidi
