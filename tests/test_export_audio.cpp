@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/audio.h"
+#include "export/melody_source.h"
 #include "support/export_cases.h"
 #include "support/export_process.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QtEndian>
 
@@ -12,11 +16,16 @@ using namespace exportcases;
 
 namespace {
 
+// A sine sample that starts and stops at once: program 1 on every key,
+// program 44 below middle C only (see make_tones_sf2.py).
+const QString kTonesFont = QStringLiteral(TUNOVO_TEST_DATA "/tones.sf2");
+
 struct Wave {
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;
     QByteArray samples;  // interleaved 16-bit little-endian
+    QByteArray title;    // INAM of the LIST INFO chunk
 };
 
 // Reads the format and data chunks of a RIFF WAVE file.
@@ -36,6 +45,13 @@ std::optional<Wave> readWave(const QByteArray &bytes)
             wave.bitsPerSample = qFromLittleEndian<quint16>(body + 14);
         } else if (id == "data") {
             wave.samples = bytes.mid(pos + 8, size);
+        } else if (id == "LIST" && bytes.mid(pos + 8, 4) == "INFO") {
+            for (qsizetype item = pos + 12; item + 8 <= pos + 8 + qsizetype(size);) {
+                const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + item + 4);
+                if (bytes.mid(item, 4) == "INAM")
+                    wave.title = bytes.mid(item + 8, length).split('\0').first();
+                item += 8 + length + (length & 1);
+            }
         }
         pos += 8 + size + (size & 1);
     }
@@ -57,6 +73,56 @@ double loudness(const Wave &wave, double from, double to)
     return count ? std::sqrt(sum / count) : 0;
 }
 
+// The left channel's frames where a sound starts after at least 50 ms of
+// silence.
+QList<qsizetype> onsets(const Wave &wave)
+{
+    constexpr int kThreshold = 200;
+    constexpr qsizetype kSilence = 2205;
+    const auto *samples = reinterpret_cast<const qint16 *>(wave.samples.constData());
+    QList<qsizetype> found;
+    qsizetype quiet = kSilence;
+    for (qsizetype frame = 0; frame < wave.samples.size() / 4; ++frame) {
+        if (qAbs(qFromLittleEndian(samples[frame * 2])) > kThreshold) {
+            if (quiet >= kSilence)
+                found.append(frame);
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return found;
+}
+
+// The TITLE of a FLAC file's Vorbis comment.
+QByteArray flacTitle(const QByteArray &bytes)
+{
+    qsizetype pos = 4;
+    while (pos + 4 <= bytes.size()) {
+        const bool last = bytes.at(pos) & 0x80;
+        const int type = bytes.at(pos) & 0x7F;
+        const qsizetype length = (quint8(bytes.at(pos + 1)) << 16) | (quint8(bytes.at(pos + 2)) << 8)
+            | quint8(bytes.at(pos + 3));
+        if (type == 4) {
+            qsizetype item = pos + 4;
+            item += 4 + qFromLittleEndian<quint32>(bytes.constData() + item);  // vendor
+            const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + item);
+            item += 4;
+            for (quint32 i = 0; i < count; ++i) {
+                const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + item);
+                const QByteArray comment = bytes.mid(item + 4, size);
+                if (comment.toUpper().startsWith("TITLE="))
+                    return comment.mid(6);
+                item += 4 + size;
+            }
+        }
+        if (last)
+            break;
+        pos += 4 + length;
+    }
+    return {};
+}
+
 }  // namespace
 
 class TestExportAudio : public QObject {
@@ -66,6 +132,11 @@ private slots:
     void initTestCase();
     void fourQuarterNotesLastTwoSecondsAndTheTail();
     void flacHoldsTheSameLength();
+    void notesStartOnTimeAndTheAudioEndsWithTheLastNote();
+    void aSilentInstrumentIsReported_data();
+    void aSilentInstrumentIsReported();
+    void audioFilesCarryTheTitle_data();
+    void audioFilesCarryTheTitle();
 
 private:
     QTemporaryDir m_dir;
@@ -116,6 +187,90 @@ void TestExportAudio::flacHoldsTheSameLength()
     QCOMPARE(sampleRate, 44100);
     QCOMPARE(channels, 2);
     QVERIFY2(qAbs(frames / 44100.0 - 3.0) < 0.005, qPrintable(QString::number(frames)));
+}
+
+// Four notes a second apart, each followed by a rest, the last rest filling
+// the measure: at 120 quarter notes a minute they start at 0, 1, 2 and 3 s
+// (44,100 frames apart, which falls between the synthesizer's blocks), and
+// the audio ends one second after the last note, at 4.5 s.
+void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote()
+{
+    const QString melody = m_dir.filePath(QStringLiteral("spaced.tnf"));
+    QVERIFY(fixtures::writeBytes(melody, melodyFile("4/4", "Major", "C",
+                                                    {"C\t1", "x\t1", "E\t1", "x\t1", "G\t1", "x\t1", "^C\t1", "x\t1"})));
+    const QString path = m_dir.filePath(QStringLiteral("spaced.wav"));
+    const exportprocess::Run run = exportprocess::run({"--soundfont", kTonesFont, melody, path});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const std::optional<Wave> wave = readWave(fixtures::readBytes(path));
+    QVERIFY(wave);
+
+    QCOMPARE(wave->samples.size() / 4, 4 * 44100 + 44100 / 2);
+    const QList<qsizetype> found = onsets(*wave);
+    const QList<qsizetype> expected = {0, 44100, 88200, 132300};
+    QCOMPARE(found.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(qAbs(found.at(i) - expected.at(i)) <= 44,  // 1 ms
+                 qPrintable(QStringLiteral("note %1 starts at frame %2, not %3").arg(i).arg(found.at(i)).arg(expected.at(i))));
+}
+
+void TestExportAudio::aSilentInstrumentIsReported_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("Contrabass to WAV") << "44" << "bass.wav" << true;
+    QTest::newRow("Contrabass to FLAC") << "44" << "bass.flac" << true;
+    QTest::newRow("piano") << "1" << "piano.wav" << false;
+}
+
+// The melody is still written; the warning names the instrument and what to
+// try.
+void TestExportAudio::aSilentInstrumentIsReported()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QString, output);
+    QFETCH(bool, silent);
+    const QString path = m_dir.filePath(output);
+    const exportprocess::Run run =
+        exportprocess::run({"--soundfont", kTonesFont, "--instrument", instrument, m_melody, path});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo::exists(path));
+    if (!silent) {
+        QCOMPARE(run.err, QString());
+        return;
+    }
+    QCOMPARE(run.err.count(u'\n'), 1);
+    for (const char *part : {"Contrabass (44)", "silent", "dBFS", "--instrument", "--soundfont"})
+        QVERIFY2(run.err.contains(QLatin1String(part)), qPrintable(run.err));
+}
+
+void TestExportAudio::audioFilesCarryTheTitle_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("WAV") << int(audio::FileType::Wav);
+    QTest::newRow("FLAC") << int(audio::FileType::Flac);
+}
+
+// The title is the melody file's name, in UTF-8.
+void TestExportAudio::audioFilesCarryTheTitle()
+{
+    QFETCH(int, type);
+    QString error;
+    const std::unique_ptr<audio::Synthesizer> synthesizer = audio::Synthesizer::create(kTonesFont, &error);
+    QVERIFY2(synthesizer, qPrintable(error));
+    MelodySource source;
+    source.title = QStringLiteral("Mélodie d'été");
+    source.timeSignature = QStringLiteral("4/4");
+    source.listing = QStringLiteral("Note\tDuration\r\nC\t1");
+    QStringList warnings;
+    const Score score = buildScore(source, &warnings);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QVERIFY2(synthesizer->render(score, Performance{}, file.handle(), audio::FileType(type), &warnings, &error),
+             qPrintable(error));
+    const QByteArray bytes = fixtures::readBytes(file.fileName());
+    const QByteArray title = type == int(audio::FileType::Wav) ? readWave(bytes).value().title : flacTitle(bytes);
+    QCOMPARE(QString::fromUtf8(title), source.title);
 }
 
 QTEST_GUILESS_MAIN(TestExportAudio)
