@@ -2,8 +2,10 @@
 #include "export/musicxml_writer.h"
 
 #include "core/version.h"
+#include "export/accompaniment.h"
 #include "export/general_midi.h"
 #include "export/key_spelling.h"
+#include "export/transposition.h"
 
 #include <QDate>
 #include <QXmlStreamWriter>
@@ -78,10 +80,62 @@ QString keyTitle(const KeySignature &key)
     return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(kModeTitles[key.modeIndex]);
 }
 
+// The sign and line of each clef, and the octave it is read in.
+struct ClefLook {
+    const char *sign;
+    int line;
+    int octaveChange;
+};
+
+ClefLook lookOf(Clef clef)
+{
+    switch (clef) {
+    case Clef::Bass:
+        return {"F", 4, 0};
+    case Clef::Alto:
+        return {"C", 3, 0};
+    case Clef::TrebleOctaveDown:
+        return {"G", 2, -1};
+    case Clef::Treble:
+        break;
+    }
+    return {"G", 2, 0};
+}
+
+const char *kindName(ChordKind kind)
+{
+    switch (kind) {
+    case ChordKind::Minor:
+        return "minor";
+    case ChordKind::Diminished:
+        return "diminished";
+    case ChordKind::Major:
+        break;
+    }
+    return "major";
+}
+
+// What one part's first measure states, and whether its measures carry the
+// chord symbols.
+struct PartLayout {
+    QString id;
+    Clef clef = Clef::Treble;
+    int transpose = 0;
+    bool tempo = false;
+    bool harmony = false;
+};
+
 class ScoreWriter {
 public:
-    ScoreWriter(QByteArray *bytes, const Score &score, const Performance &performance)
-        : m_xml(bytes), m_score(score), m_performance(performance)
+    // score is the melody as it sounds; the melody's part is written from
+    // its transposed copy.
+    ScoreWriter(QByteArray *bytes, const Score &score, const Performance &performance,
+                const Arrangement &arrangement)
+        : m_xml(bytes)
+        , m_sounding(score)
+        , m_score(arrangement.transpose == 0 ? score : transposition::writtenScore(score, arrangement.transpose))
+        , m_performance(performance)
+        , m_arrangement(arrangement)
     {
         m_xml.setAutoFormatting(true);
         m_xml.setAutoFormattingIndent(2);
@@ -101,12 +155,14 @@ public:
         writeIdentification();
         writePage();
         writeCredit(QStringLiteral("title"), m_score.title, kTitleTop, kTitleSize);
-        writeCredit(QStringLiteral("subtitle"), keyTitle(m_score.key), kSubtitleTop, kSubtitleSize);
+        // The melody's key, as it sounds.
+        writeCredit(QStringLiteral("subtitle"), keyTitle(m_sounding.key), kSubtitleTop, kSubtitleSize);
         writePartList();
-        m_xml.writeStartElement(QStringLiteral("part"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-        writeMeasures();
-        m_xml.writeEndElement();  // part
+        writePart(m_score, {QStringLiteral("P1"), m_arrangement.melodyClef(), m_arrangement.transpose, true,
+                            m_arrangement.hasChords()});
+        if (m_arrangement.hasBass())
+            writePart(accompaniment::bassScore(m_sounding, m_arrangement.chords),
+                      {QStringLiteral("P2"), Clef::Bass, 0, false, false});
         m_xml.writeEndElement();  // score-partwise
         m_xml.writeEndDocument();
     }
@@ -166,29 +222,45 @@ private:
 
     void writePartList()
     {
-        const QString instrument = generalmidi::instrumentName(m_performance.program);
         m_xml.writeStartElement(QStringLiteral("part-list"));
-        m_xml.writeStartElement(QStringLiteral("score-part"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-        m_xml.writeTextElement(QStringLiteral("part-name"), instrument);
-        m_xml.writeStartElement(QStringLiteral("score-instrument"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
-        m_xml.writeTextElement(QStringLiteral("instrument-name"), instrument);
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(QStringLiteral("midi-instrument"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
-        m_xml.writeTextElement(QStringLiteral("midi-channel"), QStringLiteral("1"));
-        m_xml.writeTextElement(QStringLiteral("midi-program"), QString::number(m_performance.program));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();  // score-part
+        writeScorePart(QStringLiteral("P1"), m_performance.program, 1);
+        if (m_arrangement.hasBass())
+            writeScorePart(QStringLiteral("P2"), m_arrangement.bassProgram, accompaniment::kBassChannel + 1);
         m_xml.writeEndElement();  // part-list
     }
 
-    void writeMeasures()
+    void writeScorePart(const QString &id, int program, int channel)
     {
-        const int measureLength = m_score.time.eighths();
+        const QString instrument = generalmidi::instrumentName(program);
+        const QString instrumentId = id + QStringLiteral("-I1");
+        m_xml.writeStartElement(QStringLiteral("score-part"));
+        m_xml.writeAttribute(QStringLiteral("id"), id);
+        m_xml.writeTextElement(QStringLiteral("part-name"), instrument);
+        m_xml.writeStartElement(QStringLiteral("score-instrument"));
+        m_xml.writeAttribute(QStringLiteral("id"), instrumentId);
+        m_xml.writeTextElement(QStringLiteral("instrument-name"), instrument);
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("midi-instrument"));
+        m_xml.writeAttribute(QStringLiteral("id"), instrumentId);
+        m_xml.writeTextElement(QStringLiteral("midi-channel"), QString::number(channel));
+        m_xml.writeTextElement(QStringLiteral("midi-program"), QString::number(program));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();  // score-part
+    }
+
+    void writePart(const Score &part, const PartLayout &layout)
+    {
+        m_xml.writeStartElement(QStringLiteral("part"));
+        m_xml.writeAttribute(QStringLiteral("id"), layout.id);
+        writeMeasures(part, layout);
+        m_xml.writeEndElement();  // part
+    }
+
+    void writeMeasures(const Score &part, const PartLayout &layout)
+    {
+        const int measureLength = part.time.eighths();
         qint64 measure = 0;
-        for (const ScoreNote &note : m_score.notes) {
+        for (const ScoreNote &note : part.notes) {
             if (note.onset % measureLength == 0) {
                 if (measure > 0)
                     m_xml.writeEndElement();
@@ -196,9 +268,12 @@ private:
                 m_xml.writeStartElement(QStringLiteral("measure"));
                 m_xml.writeAttribute(QStringLiteral("number"), QString::number(measure));
                 if (measure == 1) {
-                    writeAttributes();
-                    writeTempo();
+                    writeAttributes(part.key, layout);
+                    if (layout.tempo)
+                        writeTempo();
                 }
+                if (layout.harmony)
+                    writeHarmony(size_t(measure - 1));
             }
             writeNote(note);
         }
@@ -216,23 +291,71 @@ private:
         m_xml.writeEndElement();
     }
 
-    void writeAttributes()
+    // The chord symbol of a measure, its root as the part is written.
+    void writeHarmony(size_t measure)
+    {
+        if (measure >= m_arrangement.chords.size())
+            return;
+        const Chord &chord = m_arrangement.chords[measure];
+        SpelledPitch root = chords::rootPitch(chord, m_sounding.key, 60);
+        if (m_arrangement.transpose != 0)
+            root = transposition::written(root, m_sounding.key, m_arrangement.transpose);
+        m_xml.writeStartElement(QStringLiteral("harmony"));
+        m_xml.writeStartElement(QStringLiteral("root"));
+        m_xml.writeTextElement(QStringLiteral("root-step"), QString(QLatin1Char(root.step)));
+        if (root.alter != 0)
+            m_xml.writeTextElement(QStringLiteral("root-alter"), QString::number(root.alter));
+        m_xml.writeEndElement();  // root
+        m_xml.writeStartElement(QStringLiteral("kind"));
+        // The symbol as the chord's name spells it: "Dm", "Bdim".
+        if (chord.kind == ChordKind::Minor)
+            m_xml.writeAttribute(QStringLiteral("text"), QStringLiteral("m"));
+        else if (chord.kind == ChordKind::Diminished)
+            m_xml.writeAttribute(QStringLiteral("text"), QStringLiteral("dim"));
+        m_xml.writeCharacters(QLatin1String(kindName(chord.kind)));
+        m_xml.writeEndElement();  // kind
+        m_xml.writeEndElement();  // harmony
+    }
+
+    void writeClef(Clef clef)
+    {
+        const ClefLook look = lookOf(clef);
+        m_xml.writeStartElement(QStringLiteral("clef"));
+        m_xml.writeTextElement(QStringLiteral("sign"), QLatin1String(look.sign));
+        m_xml.writeTextElement(QStringLiteral("line"), QString::number(look.line));
+        if (look.octaveChange != 0)
+            m_xml.writeTextElement(QStringLiteral("clef-octave-change"), QString::number(look.octaveChange));
+        m_xml.writeEndElement();
+    }
+
+    // How a notation program plays a transposed part at its sounding pitch.
+    void writeTranspose(int semitones)
+    {
+        const transposition::Interval interval = transposition::writtenToSounding(m_sounding.key, semitones);
+        m_xml.writeStartElement(QStringLiteral("transpose"));
+        m_xml.writeTextElement(QStringLiteral("diatonic"), QString::number(interval.diatonic));
+        m_xml.writeTextElement(QStringLiteral("chromatic"), QString::number(interval.chromatic));
+        if (interval.octaveChange != 0)
+            m_xml.writeTextElement(QStringLiteral("octave-change"), QString::number(interval.octaveChange));
+        m_xml.writeEndElement();
+    }
+
+    void writeAttributes(const KeySignature &key, const PartLayout &layout)
     {
         m_xml.writeStartElement(QStringLiteral("attributes"));
         // Every duration is a whole number of eighth notes.
         m_xml.writeTextElement(QStringLiteral("divisions"), QString::number(kEighthsPerQuarter));
         m_xml.writeStartElement(QStringLiteral("key"));
-        m_xml.writeTextElement(QStringLiteral("fifths"), QString::number(m_score.key.fifths));
-        m_xml.writeTextElement(QStringLiteral("mode"), QLatin1String(kModes[m_score.key.modeIndex]));
+        m_xml.writeTextElement(QStringLiteral("fifths"), QString::number(key.fifths));
+        m_xml.writeTextElement(QStringLiteral("mode"), QLatin1String(kModes[key.modeIndex]));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("time"));
         m_xml.writeTextElement(QStringLiteral("beats"), QString::number(m_score.time.beats));
         m_xml.writeTextElement(QStringLiteral("beat-type"), QString::number(m_score.time.beatType));
         m_xml.writeEndElement();
-        m_xml.writeStartElement(QStringLiteral("clef"));
-        m_xml.writeTextElement(QStringLiteral("sign"), QStringLiteral("G"));
-        m_xml.writeTextElement(QStringLiteral("line"), QStringLiteral("2"));
-        m_xml.writeEndElement();
+        writeClef(layout.clef);
+        if (layout.transpose != 0)
+            writeTranspose(layout.transpose);
         m_xml.writeEndElement();  // attributes
     }
 
@@ -303,16 +426,18 @@ private:
     }
 
     QXmlStreamWriter m_xml;
-    const Score &m_score;
+    const Score &m_sounding;
+    const Score m_score;  // the melody as its part is written
     const Performance &m_performance;
+    const Arrangement &m_arrangement;
 };
 
 }  // namespace
 
-QByteArray partwiseScore(const Score &score, const Performance &performance)
+QByteArray partwiseScore(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
     QByteArray bytes;
-    ScoreWriter(&bytes, score, performance).write();
+    ScoreWriter(&bytes, score, performance, arrangement).write();
     return bytes;
 }
 
