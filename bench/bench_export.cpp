@@ -2,7 +2,9 @@
 // tunovo-export on a 64-note melody. MIDI and MusicXML: the whole process,
 // spawn to exit, against a bare Qt Core program (goal: at most 1.5 times).
 // Audio: rendering alone, with the sound font loaded once and timed apart
-// (goal: at least 100 times faster than real time).
+// (goal: at least 100 times faster than real time). A WAV export with the
+// 148 MB FluidR3 General MIDI font, whole process, against FluidSynth's own
+// program rendering the same MIDI file (goal: at most 0.6 times).
 #include "bench/child_process.h"
 #include "core/main_state.h"
 #include "export/audio.h"
@@ -21,6 +23,9 @@
 namespace {
 
 const char *const kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// Debian's fluid-soundfont-gm and fluidsynth.
+const char *const kFullSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+const char *const kFluidSynthProgram = "/usr/bin/fluidsynth";
 
 // 64 notes up and down the scale, of one, two and four quarter notes.
 QString listing64()
@@ -92,6 +97,38 @@ void exportRatio(benchmark::State &run, const char *output)
 }
 
 void BM_ExportMidiRatio(benchmark::State &run) { exportRatio(run, "out.mid"); }
+
+// The WAV export with the full font and FluidSynth's program on the MIDI file
+// that tunovo-export writes, alternating; the ratio is of the medians. The
+// export loads only the samples of its one instrument.
+void BM_ExportWavAgainstFluidSynth(benchmark::State &run)
+{
+    if (!QFile::exists(QLatin1String(kFullSoundFont)) || !QFile::exists(QLatin1String(kFluidSynthProgram))) {
+        run.SkipWithError("needs fluid-soundfont-gm and fluidsynth (scripts/install-deps bench)");
+        return;
+    }
+    const std::string midiFile = fixture().output("full.mid");
+    if (timeProgram({TUNOVO_EXPORT_PROGRAM, fixture().melodyPath, midiFile}) < 0) {
+        run.SkipWithError("the MIDI export failed");
+        return;
+    }
+    std::vector<double> exportTimes, fluidTimes;
+    for (auto _ : run) {
+        const double exportTime = timeProgram({TUNOVO_EXPORT_PROGRAM, "--soundfont", kFullSoundFont,
+                                               fixture().melodyPath, fixture().output("full.wav")});
+        const double fluidTime = timeProgram({kFluidSynthProgram, "-ni", "-q", "-F",
+                                              fixture().output("fluidsynth.wav"), kFullSoundFont, midiFile});
+        if (exportTime < 0 || fluidTime < 0) {
+            run.SkipWithError("a child process failed");
+            return;
+        }
+        exportTimes.push_back(exportTime);
+        fluidTimes.push_back(fluidTime);
+    }
+    run.counters["fluidsynth_ms"] = 1000 * bench::median(fluidTimes);
+    run.counters["export_ms"] = 1000 * bench::median(exportTimes);
+    run.counters["ratio"] = bench::median(exportTimes) / bench::median(fluidTimes);
+}
 void BM_ExportMusicXmlRatio(benchmark::State &run) { exportRatio(run, "out.musicxml"); }
 
 void BM_LoadSoundFont(benchmark::State &run)
@@ -144,6 +181,7 @@ void BM_RenderFlac(benchmark::State &run) { renderAudio(run, audio::FileType::Fl
 
 BENCHMARK(BM_ExportMidiRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ExportMusicXmlRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ExportWavAgainstFluidSynth)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadSoundFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderWav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFlac)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -82,8 +82,8 @@ QString play(const Score &score, const ExportRequest &request, QStringList *warn
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
     if (synthesizer) {
-        if (const QString silence = synthesizer->silenceWarning(score, request.performance, arrangement);
-            !silence.isEmpty())
+        const QString silence = synthesizer->silenceWarning(score, request.performance, arrangement);
+        if (!silence.isEmpty())
             warnings->append(silence);
     }
     if (!synthesizer

@@ -76,7 +76,7 @@ Metronome metronomeOf(const TimeSignature &time, int quarterTempo)
 QString keyTitle(const KeySignature &key)
 {
     const SpelledPitch root = spelling::spell(60 + key.root, key);
-    const QString accidental = root.alter > 0 ? QStringLiteral("#") : root.alter < 0 ? QStringLiteral("b") : QString();
+    const QString accidental(qAbs(root.alter), root.alter > 0 ? u'#' : u'b');
     return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(kModeTitles[key.modeIndex]);
 }
 

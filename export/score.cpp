@@ -160,8 +160,8 @@ public:
         auto measureBegin = m_score.notes.cbegin();
         while (measureBegin != m_score.notes.cend()) {
             const qint64 measure = measureBegin->onset / m_measure;
-            const auto measureEnd = std::find_if(measureBegin, m_score.notes.cend(),
-                                                 [&](const ScoreNote &note) { return note.onset / m_measure != measure; });
+            const auto inNextMeasure = [&](const ScoreNote &note) { return note.onset / m_measure != measure; };
+            const auto measureEnd = std::find_if(measureBegin, m_score.notes.cend(), inNextMeasure);
             if (std::all_of(measureBegin, measureEnd, [](const ScoreNote &note) { return note.rest; })) {
                 ScoreNote rest;
                 rest.onset = measure * m_measure;

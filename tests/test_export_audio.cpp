@@ -196,8 +196,8 @@ void TestExportAudio::flacHoldsTheSameLength()
 void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote()
 {
     const QString melody = m_dir.filePath(QStringLiteral("spaced.tnf"));
-    QVERIFY(fixtures::writeBytes(melody, melodyFile("4/4", "Major", "C",
-                                                    {"C\t1", "x\t1", "E\t1", "x\t1", "G\t1", "x\t1", "^C\t1", "x\t1"})));
+    const QStringList entries = {"C\t1", "x\t1", "E\t1", "x\t1", "G\t1", "x\t1", "^C\t1", "x\t1"};
+    QVERIFY(fixtures::writeBytes(melody, melodyFile("4/4", "Major", "C", entries)));
     const QString path = m_dir.filePath(QStringLiteral("spaced.wav"));
     const exportprocess::Run run = exportprocess::run({"--soundfont", kTonesFont, melody, path});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -210,7 +210,8 @@ void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote()
     QCOMPARE(found.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(qAbs(found.at(i) - expected.at(i)) <= 44,  // 1 ms
-                 qPrintable(QStringLiteral("note %1 starts at frame %2, not %3").arg(i).arg(found.at(i)).arg(expected.at(i))));
+                 qPrintable(QStringLiteral("note %1 starts at frame %2, not %3")
+                                .arg(i).arg(found.at(i)).arg(expected.at(i))));
 }
 
 void TestExportAudio::aSilentInstrumentIsReported_data()

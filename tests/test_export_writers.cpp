@@ -313,7 +313,8 @@ void TestExportWriters::midiTrackNameReadsAsLatin1()
     QFETCH(QString, title);
     QFETCH(QString, read);
     QTemporaryDir dir;
-    const Score score = scoreOf(melodyFile("4/4", "Major", "C", quarters({"C"})), dir, title + QStringLiteral(".tnf"));
+    const QByteArray file = melodyFile("4/4", "Major", "C", quarters({"C"}));
+    const Score score = scoreOf(file, dir, title + QStringLiteral(".tnf"));
     QCOMPARE(score.title, title);
     const QString path = dir.filePath(QStringLiteral("melody.mid"));
     QVERIFY(fixtures::writeBytes(path, midi::standardMidiFile(score, kPerformance)));
