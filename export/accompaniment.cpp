@@ -39,7 +39,9 @@ PlayedPart bassPart(const Score &score, const Arrangement &arrangement, qint64 s
 
 PlayedPart countInPart(const Score &score)
 {
-    PlayedPart part{"Count-in", kPercussionChannel, 0, {}};
+    // The standard drum kit, chosen outright: a synthesizer may leave the
+    // channel without one until asked.
+    PlayedPart part{"Count-in", kPercussionChannel, 1, {}};
     const int measure = score.time.eighths();
     const int beat = clickLength(score.time);
     for (int onset = 0; onset < measure; onset += beat)

@@ -39,7 +39,7 @@ struct PlayedNote {
 struct PlayedPart {
     QByteArray name;
     int channel = 0;
-    int program = 0;  // General MIDI program, 1 to 128; 0 for percussion
+    int program = 1;  // General MIDI program, 1 to 128; on channel 10, the drum kit
     std::vector<PlayedNote> notes;
 };
 

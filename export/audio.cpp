@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -177,14 +178,17 @@ int Synthesizer::melodyPeak(const Score &score, const Performance &performance)
 {
     int peak = 0;
     QString error;
-    const Sink nowhere = [](const qint16 *, int, QString *) { return true; };
-    // An interrupted rendering counts as heard: it gives no warning.
-    return renderInto(score, performance, {}, nowhere, &peak, &error) ? peak : kAudiblePeak;
+    // Rendering stops as soon as the melody is heard, mostly in its first
+    // chunk.
+    const Sink untilHeard = [&peak](const qint16 *, int, QString *) { return peak < kAudiblePeak; };
+    renderInto(score, performance, {}, untilHeard, &peak, &error);
+    return peak;
 }
 
 QString Synthesizer::warningFor(int peak, const Score &score, const Performance &performance, int octave)
 {
-    if (peak >= kAudiblePeak)
+    // An interrupted rendering says nothing of the instrument.
+    if (peak >= kAudiblePeak || interrupted())
         return {};
     for (const int candidate : octavesToTry(octave)) {
         Score moved = score;
@@ -207,13 +211,15 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
                              const Sink &sink, int *peak, QString *error)
 {
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
+    // However the rendering ends, no voice may sound on into what comes
+    // next: playing would free samples under it.
+    const auto silence = qScopeGuard([this] { m_api.fluid_synth_all_sounds_off(m_synth, -1); });
     alignToBlock();
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
     const std::vector<accompaniment::PlayedPart> parts = accompaniment::playedParts(score, arrangement);
-    for (const accompaniment::PlayedPart &part : parts) {
-        // The percussion channel takes the drum kit of its own bank.
-        m_api.fluid_synth_program_change(m_synth, part.channel, std::max(part.program - 1, 0));
-    }
+    // The percussion channel takes its program from the drum kits' bank.
+    for (const accompaniment::PlayedPart &part : parts)
+        m_api.fluid_synth_program_change(m_synth, part.channel, part.program - 1);
     const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
     const qint64 frames = std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth)
         + kTailSeconds * kSampleRate;
@@ -271,7 +277,6 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
             return false;
         frame = until;
     }
-    m_api.fluid_synth_all_sounds_off(m_synth, -1);
     return true;
 }
 

@@ -161,14 +161,12 @@ QByteArray melodyData(const Score &score, const Performance &performance, const 
     return bytes;
 }
 
-// A track of the accompaniment: its name, its instrument (percussion has
-// none to choose) and its notes.
+// A track of the accompaniment: its name, its instrument and its notes.
 QByteArray partData(const accompaniment::PlayedPart &part, qint64 end)
 {
     Track track;
     track.meta(0, 0x03, part.name);
-    if (part.program > 0)
-        track.event(0, {0xC0 | part.channel, part.program - 1});
+    track.event(0, {0xC0 | part.channel, part.program - 1});
     writeNotes(track, part.notes, part.channel);
     QByteArray bytes;
     track.appendTo(bytes, end);

@@ -238,7 +238,7 @@ void TestExportAccompaniment::midiHoldsChordsBassAndCountIn_data()
     QTest::newRow("4/4, everything")
         << cMajor << QStringList{"--chords", "--bass", "--count-in"}
         << QStringList{"Chords 2 1: 48 52 55 | 55 59 62 | 48 52 55", "Bass 3 33: 36 | 43 | 36",
-                       "Count-in 10 0: 76 | 77 | 77 | 77"}
+                       "Count-in 10 1: 76 | 77 | 77 | 77"}
         << 480;
     QTest::newRow("4/4, other instruments, no count-in")
         << cMajor << QStringList{"--bass", "--bass-instrument", "36", "--chords", "--chord-instrument", "20"}
@@ -246,14 +246,14 @@ void TestExportAccompaniment::midiHoldsChordsBassAndCountIn_data()
     // Clicks on the dotted quarters of 6/8 and the half notes of 2/2.
     QTest::newRow("6/8, count-in alone")
         << melody("6/8", "Major", "C", {"C\t1", "D\t1", "E\t1"}) << QStringList{"--count-in"}
-        << QStringList{"Count-in 10 0: 76 | 77"} << 720;
+        << QStringList{"Count-in 10 1: 76 | 77"} << 720;
     QTest::newRow("2/2, count-in and bass")
         << melody("2/2", "Minor", "A", {"A\t4"}) << QStringList{"--count-in", "--bass"}
-        << QStringList{"Bass 3 33: 45", "Count-in 10 0: 76 | 77"} << 960;
+        << QStringList{"Bass 3 33: 45", "Count-in 10 1: 76 | 77"} << 960;
     QTest::newRow("3/4, D Dorian")
         << dorianInThreeFour() << QStringList{"--count-in", "--chords"}
         << QStringList{"Chords 2 1: 50 53 57 | 52 55 59 | 57 60 64 | 50 53 57 | 50 53 57 | 50 53 57",
-                       "Count-in 10 0: 76 | 77 | 77"}
+                       "Count-in 10 1: 76 | 77 | 77"}
         << 480;
 }
 

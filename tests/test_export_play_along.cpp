@@ -325,6 +325,7 @@ void TestExportPlayAlong::playingCountsInAndNamesTheOctave()
                    "--soundfont", kTonesFont, m_melody});
     QVERIFY(process.waitForFinished(30000));
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(clock.elapsed() >= 2600, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(err.contains(QStringLiteral("try --octave -1,")), qPrintable(err));
