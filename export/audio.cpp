@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace audio {
@@ -43,6 +44,9 @@ constexpr int kPollMilliseconds = 20;
 constexpr int kBlockFrames = 64;
 // Below this peak (-60 dBFS of 16-bit samples) the melody cannot be heard.
 constexpr int kAudiblePeak = 33;
+// Before playing, the first minute tells whether the instrument can be heard
+// without making a long melody wait.
+constexpr int kSilenceCheckSeconds = 60;
 
 QString withReason(const QString &message)
 {
@@ -159,7 +163,8 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
     const Sink write = [&file](const qint16 *samples, int frames, QString *error) {
         return file->write(samples, frames, error);
     };
-    if (!renderInto(score, performance, arrangement, write, &peak, error) || !file->close(error))
+    if (!renderInto(score, performance, arrangement, write, std::numeric_limits<qint64>::max(), &peak, error)
+        || !file->close(error))
         return false;
     // Chords, bass and clicks would drown a silent melody in the peak.
     if (!accompaniment::playedParts(score, arrangement).empty())
@@ -179,9 +184,9 @@ int Synthesizer::melodyPeak(const Score &score, const Performance &performance)
     int peak = 0;
     QString error;
     // Rendering stops as soon as the melody is heard, mostly in its first
-    // chunk.
+    // chunk, and after its first minute at the latest.
     const Sink untilHeard = [&peak](const qint16 *, int, QString *) { return peak < kAudiblePeak; };
-    renderInto(score, performance, {}, untilHeard, &peak, &error);
+    renderInto(score, performance, {}, untilHeard, kSilenceCheckSeconds * kSampleRate, &peak, &error);
     return peak;
 }
 
@@ -208,12 +213,19 @@ void Synthesizer::alignToBlock()
 }
 
 bool Synthesizer::renderInto(const Score &score, const Performance &performance, const Arrangement &arrangement,
-                             const Sink &sink, int *peak, QString *error)
+                             const Sink &sink, qint64 maxFrames, int *peak, QString *error)
 {
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
     // However the rendering ends, no voice may sound on into what comes
-    // next: playing would free samples under it.
-    const auto silence = qScopeGuard([this] { m_api.fluid_synth_all_sounds_off(m_synth, -1); });
+    // next: playing would free samples under it, and a rendering's peak
+    // would count it. The voices stop at the next block rendered.
+    const auto silence = qScopeGuard([this] {
+        m_api.fluid_synth_all_sounds_off(m_synth, -1);
+        alignToBlock();
+        std::array<qint16, 2 * kBlockFrames> discarded;
+        m_api.fluid_synth_write_s16(m_synth, kBlockFrames, discarded.data(), 0, 2, discarded.data(), 1, 2);
+        m_framesRendered += kBlockFrames;
+    });
     alignToBlock();
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
     const std::vector<accompaniment::PlayedPart> parts = accompaniment::playedParts(score, arrangement);
@@ -221,8 +233,8 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     for (const accompaniment::PlayedPart &part : parts)
         m_api.fluid_synth_program_change(m_synth, part.channel, part.program - 1);
     const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
-    const qint64 frames = std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth)
-        + kTailSeconds * kSampleRate;
+    const qint64 frames = std::min(maxFrames, std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth)
+                                                  + kTailSeconds * kSampleRate);
     // Each event is given at the block boundary nearest its time, so that a
     // note starts within half a block (0.7 ms) of it.
     const auto blockFrame = [framesPerEighth](qint64 eighths) {
@@ -246,7 +258,8 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     add(accompaniment::melodyNotes(score, arrangement), 0);
     for (const accompaniment::PlayedPart &part : parts)
         add(part.notes, part.channel);
-    // A note off and the next note on at the same time: the note off first.
+    // The voices' events in time order; a note off and a note on at the same
+    // time: the note off first, so that a chord struck again sounds again.
     std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
         return a.frame < b.frame || (a.frame == b.frame && !a.on && b.on);
     });

@@ -49,8 +49,8 @@ public:
     bool render(const Score &score, const Performance &performance, int descriptor,
                 FileType type, QStringList *warnings, QString *error,
                 const Arrangement &arrangement = {});
-    // The warning that render() would give, found by rendering to nowhere;
-    // empty when the melody can be heard.
+    // The warning that render() would give, found by rendering the melody's
+    // first minute to nowhere; empty when the melody can be heard.
     QString silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement = {});
     // Plays a MIDI file through the sound device for the given seconds (its
     // length and tail), or until Ctrl+C.
@@ -60,11 +60,11 @@ private:
     using Sink = std::function<bool(const qint16 *samples, int frames, QString *error)>;
 
     explicit Synthesizer(const FluidApi &api) : m_api(api) {}
-    // Renders the score chunk by chunk into sink; the loudest sample in
-    // peak.
+    // Renders the score chunk by chunk into sink, up to its end or
+    // maxFrames; the loudest sample in peak.
     bool renderInto(const Score &score, const Performance &performance, const Arrangement &arrangement,
-                    const Sink &sink, int *peak, QString *error);
-    // The loudest sample of the melody alone.
+                    const Sink &sink, qint64 maxFrames, int *peak, QString *error);
+    // The loudest sample of the melody alone, in its first minute.
     int melodyPeak(const Score &score, const Performance &performance);
     // The warning for a melody that cannot be heard, naming the --octave
     // that makes it heard where one does; empty when the melody is heard.

@@ -135,6 +135,7 @@ private slots:
     void notesStartOnTimeAndTheAudioEndsWithTheLastNote();
     void aSilentInstrumentIsReported_data();
     void aSilentInstrumentIsReported();
+    void silenceIsFoundBeforePlaying();
     void audioFilesCarryTheTitle_data();
     void audioFilesCarryTheTitle();
 
@@ -243,6 +244,21 @@ void TestExportAudio::aSilentInstrumentIsReported()
     QCOMPARE(run.err.count(u'\n'), 1);
     for (const char *part : {"Contrabass (44)", "silent", "dBFS", "--instrument", "--soundfont"})
         QVERIFY2(run.err.contains(QLatin1String(part)), qPrintable(run.err));
+}
+
+// --play asks before it starts; only the silent instrument is named.
+void TestExportAudio::silenceIsFoundBeforePlaying()
+{
+    QString error;
+    const std::unique_ptr<audio::Synthesizer> synthesizer = audio::Synthesizer::create(kTonesFont, &error);
+    QVERIFY2(synthesizer, qPrintable(error));
+    MelodySource source;
+    source.listing = QStringLiteral("Note\tDuration\r\nC\t1\r\nG\t4");
+    QStringList warnings;
+    const Score score = buildScore(source, &warnings);
+    QVERIFY(synthesizer->silenceWarning(score, Performance{120, 1}).isEmpty());
+    QVERIFY(synthesizer->silenceWarning(score, Performance{120, 44}).contains(QLatin1String("Contrabass (44)")));
+    QVERIFY(synthesizer->silenceWarning(score, Performance{120, 1}).isEmpty());
 }
 
 void TestExportAudio::audioFilesCarryTheTitle_data()
