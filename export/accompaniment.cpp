@@ -2,6 +2,7 @@
 #include "export/accompaniment.h"
 
 #include <algorithm>
+#include <array>
 
 namespace accompaniment {
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/musicxml_writer.h"
 
+#include "export/musicxml_play_along.h"
+
 #include "core/version.h"
 #include "export/accompaniment.h"
 #include "export/general_midi.h"
@@ -78,41 +80,6 @@ QString keyTitle(const KeySignature &key)
     const SpelledPitch root = spelling::spell(60 + key.root, key);
     const QString accidental(qAbs(root.alter), root.alter > 0 ? u'#' : u'b');
     return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(kModeTitles[key.modeIndex]);
-}
-
-// The sign and line of each clef, and the octave it is read in.
-struct ClefLook {
-    const char *sign;
-    int line;
-    int octaveChange;
-};
-
-ClefLook lookOf(Clef clef)
-{
-    switch (clef) {
-    case Clef::Bass:
-        return {"F", 4, 0};
-    case Clef::Alto:
-        return {"C", 3, 0};
-    case Clef::TrebleOctaveDown:
-        return {"G", 2, -1};
-    case Clef::Treble:
-        break;
-    }
-    return {"G", 2, 0};
-}
-
-const char *kindName(ChordKind kind)
-{
-    switch (kind) {
-    case ChordKind::Minor:
-        return "minor";
-    case ChordKind::Diminished:
-        return "diminished";
-    case ChordKind::Major:
-        break;
-    }
-    return "major";
 }
 
 // What one part's first measure states, and whether its measures carry the
@@ -291,53 +258,11 @@ private:
         m_xml.writeEndElement();
     }
 
-    // The chord symbol of a measure, its root as the part is written.
+    // The chord symbol of a measure.
     void writeHarmony(size_t measure)
     {
-        if (measure >= m_arrangement.chords.size())
-            return;
-        const Chord &chord = m_arrangement.chords[measure];
-        SpelledPitch root = chords::rootPitch(chord, m_sounding.key, 60);
-        if (m_arrangement.transpose != 0)
-            root = transposition::written(root, m_sounding.key, m_arrangement.transpose);
-        m_xml.writeStartElement(QStringLiteral("harmony"));
-        m_xml.writeStartElement(QStringLiteral("root"));
-        m_xml.writeTextElement(QStringLiteral("root-step"), QString(QLatin1Char(root.step)));
-        if (root.alter != 0)
-            m_xml.writeTextElement(QStringLiteral("root-alter"), QString::number(root.alter));
-        m_xml.writeEndElement();  // root
-        m_xml.writeStartElement(QStringLiteral("kind"));
-        // The symbol as the chord's name spells it: "Dm", "Bdim".
-        if (chord.kind == ChordKind::Minor)
-            m_xml.writeAttribute(QStringLiteral("text"), QStringLiteral("m"));
-        else if (chord.kind == ChordKind::Diminished)
-            m_xml.writeAttribute(QStringLiteral("text"), QStringLiteral("dim"));
-        m_xml.writeCharacters(QLatin1String(kindName(chord.kind)));
-        m_xml.writeEndElement();  // kind
-        m_xml.writeEndElement();  // harmony
-    }
-
-    void writeClef(Clef clef)
-    {
-        const ClefLook look = lookOf(clef);
-        m_xml.writeStartElement(QStringLiteral("clef"));
-        m_xml.writeTextElement(QStringLiteral("sign"), QLatin1String(look.sign));
-        m_xml.writeTextElement(QStringLiteral("line"), QString::number(look.line));
-        if (look.octaveChange != 0)
-            m_xml.writeTextElement(QStringLiteral("clef-octave-change"), QString::number(look.octaveChange));
-        m_xml.writeEndElement();
-    }
-
-    // How a notation program plays a transposed part at its sounding pitch.
-    void writeTranspose(int semitones)
-    {
-        const transposition::Interval interval = transposition::writtenToSounding(m_sounding.key, semitones);
-        m_xml.writeStartElement(QStringLiteral("transpose"));
-        m_xml.writeTextElement(QStringLiteral("diatonic"), QString::number(interval.diatonic));
-        m_xml.writeTextElement(QStringLiteral("chromatic"), QString::number(interval.chromatic));
-        if (interval.octaveChange != 0)
-            m_xml.writeTextElement(QStringLiteral("octave-change"), QString::number(interval.octaveChange));
-        m_xml.writeEndElement();
+        if (measure < m_arrangement.chords.size())
+            writeChordSymbol(m_xml, m_arrangement.chords[measure], m_sounding.key, m_arrangement.transpose);
     }
 
     void writeAttributes(const KeySignature &key, const PartLayout &layout)
@@ -353,9 +278,9 @@ private:
         m_xml.writeTextElement(QStringLiteral("beats"), QString::number(m_score.time.beats));
         m_xml.writeTextElement(QStringLiteral("beat-type"), QString::number(m_score.time.beatType));
         m_xml.writeEndElement();
-        writeClef(layout.clef);
+        writeClef(m_xml, layout.clef);
         if (layout.transpose != 0)
-            writeTranspose(layout.transpose);
+            writeTranspose(m_xml, m_sounding.key, layout.transpose);
         m_xml.writeEndElement();  // attributes
     }
 

@@ -3,6 +3,7 @@
 
 #include "export/key_spelling.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
