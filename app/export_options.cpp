@@ -29,6 +29,19 @@ bool isExistingFolder(const QString &path)
     return path != kStandardStream && QFileInfo(path).isDir();
 }
 
+std::optional<Clef> clefNamed(const QString &name)
+{
+    if (name == QLatin1String("treble"))
+        return Clef::Treble;
+    if (name == QLatin1String("bass"))
+        return Clef::Bass;
+    if (name == QLatin1String("alto"))
+        return Clef::Alto;
+    if (name == QLatin1String("treble-8"))
+        return Clef::TrebleOctaveDown;
+    return std::nullopt;
+}
+
 }  // namespace
 
 ExportOptions::ExportOptions()
@@ -55,6 +68,32 @@ ExportOptions::ExportOptions()
                             "Ctrl+C stops it."))
     , m_verbose(QStringLiteral("verbose"),
                 QStringLiteral("Show the sound library's own messages too."))
+    , m_chords(QStringLiteral("chords"),
+               QStringLiteral("Chord symbols over the melody, one chord a measure from the triads of "
+                              "its scale, and a chord track (channel 2) in MIDI and audio."))
+    , m_chordInstrument(QStringLiteral("chord-instrument"),
+                        QStringLiteral("General MIDI program of the chords, 1 to 128 (default 1, piano)."),
+                        QStringLiteral("n"), QStringLiteral("1"))
+    , m_bass(QStringLiteral("bass"),
+             QStringLiteral("A bass part holding each chord's root: a bass clef staff in MusicXML, a "
+                            "bass track (channel 3) in MIDI and audio."))
+    , m_bassInstrument(QStringLiteral("bass-instrument"),
+                       QStringLiteral("General MIDI program of the bass, 1 to 128 (default 33, "
+                                      "acoustic bass)."),
+                       QStringLiteral("n"), QStringLiteral("33"))
+    , m_countIn(QStringLiteral("count-in"),
+                QStringLiteral("One measure of clicks before the melody in MIDI, audio and playing."))
+    , m_octave(QStringLiteral("octave"),
+               QStringLiteral("Octaves the melody sounds higher (negative: lower), -3 to 3 (default 0)."),
+               QStringLiteral("n"), QStringLiteral("0"))
+    , m_clef(QStringLiteral("clef"),
+             QStringLiteral("The melody's clef in MusicXML: treble, bass, alto or treble-8 (default: "
+                            "treble, bass for a negative --octave)."),
+             QStringLiteral("clef"))
+    , m_transpose(QStringLiteral("transpose"),
+                  QStringLiteral("Semitones the MusicXML part is written above its sound, for a "
+                                 "transposing instrument, -12 to 12 (default 0; 2 for a B-flat clarinet)."),
+                  QStringLiteral("n"), QStringLiteral("0"))
 {
     // Qt's --help-all would list options of Qt's own that do not apply here.
     m_helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -62,7 +101,8 @@ ExportOptions::ExportOptions()
         "Exports a Tunovo melody file as MIDI, MusicXML, WAV or FLAC, or plays it. Several "
         "melody files are exported into the folder named last, each under its own name."));
     m_parser.addOptions({m_help, m_helpAll, m_version, m_format, m_tempo, m_instrument, m_soundFont,
-                         m_play, m_verbose});
+                         m_play, m_verbose, m_chords, m_chordInstrument, m_bass, m_bassInstrument,
+                         m_countIn, m_octave, m_clef, m_transpose});
     m_parser.addPositionalArgument(QStringLiteral("MELODY"),
                                    QStringLiteral("The melody file (.tnf); - reads standard input."),
                                    QStringLiteral("MELODY..."));
@@ -96,6 +136,51 @@ std::optional<ExportFormat> ExportOptions::chosenFormat(QString *error) const
     return format;
 }
 
+std::optional<Arrangement> ExportOptions::chosenArrangement(QString *error) const
+{
+    Arrangement arrangement;
+    arrangement.chordSymbols = m_parser.isSet(m_chords);
+    arrangement.bass = m_parser.isSet(m_bass);
+    arrangement.countIn = m_parser.isSet(m_countIn);
+    const std::optional<int> chordProgram = numberIn(m_parser.value(m_chordInstrument), 1, 128);
+    const std::optional<int> bassProgram = numberIn(m_parser.value(m_bassInstrument), 1, 128);
+    const std::optional<int> octave = numberIn(m_parser.value(m_octave), kLowestOctave, kHighestOctave);
+    const std::optional<int> transpose = numberIn(m_parser.value(m_transpose), -kMostTransposition,
+                                                  kMostTransposition);
+    QString problem;
+    if (!chordProgram)
+        problem = QStringLiteral("--chord-instrument takes a whole number from 1 to 128");
+    else if (!bassProgram)
+        problem = QStringLiteral("--bass-instrument takes a whole number from 1 to 128");
+    else if (!octave)
+        problem = QStringLiteral("--octave takes a whole number from %1 to %2").arg(kLowestOctave).arg(kHighestOctave);
+    else if (!transpose)
+        problem = QStringLiteral("--transpose takes a whole number from %1 to %2")
+                     .arg(-kMostTransposition)
+                     .arg(kMostTransposition);
+    // An instrument for a part that is not played would be quietly ignored.
+    else if (m_parser.isSet(m_chordInstrument) && !arrangement.chordSymbols)
+        problem = QStringLiteral("--chord-instrument needs --chords");
+    else if (m_parser.isSet(m_bassInstrument) && !arrangement.bass)
+        problem = QStringLiteral("--bass-instrument needs --bass");
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    arrangement.chordProgram = *chordProgram;
+    arrangement.bassProgram = *bassProgram;
+    arrangement.octave = *octave;
+    arrangement.transpose = *transpose;
+    if (m_parser.isSet(m_clef)) {
+        arrangement.clef = clefNamed(m_parser.value(m_clef));
+        if (!arrangement.clef) {
+            *error = QStringLiteral("--clef takes treble, bass, alto or treble-8");
+            return std::nullopt;
+        }
+    }
+    return arrangement;
+}
+
 std::optional<ExportPlan> ExportOptions::plan(QString *error) const
 {
     const QStringList files = m_parser.positionalArguments();
@@ -113,6 +198,10 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
     ExportRequest request;
     request.performance = {*bpm, *program};
     request.soundFont = m_parser.value(m_soundFont);
+    const std::optional<Arrangement> arrangement = chosenArrangement(error);
+    if (!arrangement)
+        return std::nullopt;
+    request.arrangement = *arrangement;
 
     if (plan.playing) {
         if (files.size() != 1 || files.at(0).isEmpty()) {

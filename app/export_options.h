@@ -33,6 +33,7 @@ public:
 private:
     std::optional<ExportPlan> plan(QString *error) const;
     std::optional<ExportFormat> chosenFormat(QString *error) const;
+    std::optional<Arrangement> chosenArrangement(QString *error) const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
@@ -44,4 +45,14 @@ private:
     QCommandLineOption m_soundFont;
     QCommandLineOption m_play;
     QCommandLineOption m_verbose;
+    // Playing along: chords, bass and count-in; the melody's octave, clef
+    // and transposition.
+    QCommandLineOption m_chords;
+    QCommandLineOption m_chordInstrument;
+    QCommandLineOption m_bass;
+    QCommandLineOption m_bassInstrument;
+    QCommandLineOption m_countIn;
+    QCommandLineOption m_octave;
+    QCommandLineOption m_clef;
+    QCommandLineOption m_transpose;
 };

@@ -4,12 +4,14 @@
 // Audio: rendering alone, with the sound font loaded once and timed apart
 // (goal: at least 100 times faster than real time). A WAV export with the
 // 148 MB FluidR3 General MIDI font, whole process, against FluidSynth's own
-// program rendering the same MIDI file (goal: at most 0.6 times).
+// program rendering the same MIDI file (goal: at most 0.6 times). The same
+// goals hold with chords, bass and count-in.
 // Interruption: the time from SIGINT to the program's end, while a sound font
 // loads and while a long melody is read (goal: under half a second).
 #include "bench/child_process.h"
 #include "core/main_state.h"
 #include "export/audio.h"
+#include "export/chords.h"
 #include "export/melody_source.h"
 #include "export/score.h"
 #include "files/melody_file.h"
@@ -79,19 +81,25 @@ double timeProgram(std::vector<std::string> arguments)
 }
 
 std::vector<std::string> bare() { return {BARE_CORE_PROGRAM}; }
-std::vector<std::string> exportTo(const char *output)
+// Chords, bass and count-in, as a player asks for them.
+const std::vector<std::string> kPlayAlong = {"--chords", "--bass", "--count-in"};
+
+std::vector<std::string> exportTo(const char *output, std::vector<std::string> options = {})
 {
-    return {TUNOVO_EXPORT_PROGRAM, fixture().melodyPath, fixture().output(output)};
+    options.insert(options.begin(), TUNOVO_EXPORT_PROGRAM);
+    options.push_back(fixture().melodyPath);
+    options.push_back(fixture().output(output));
+    return options;
 }
 
 // The export and the bare program alternating, so that a change in the
 // machine's load hits both alike; the ratio is of the medians.
-void exportRatio(benchmark::State &run, const char *output)
+void exportRatio(benchmark::State &run, const char *output, const std::vector<std::string> &options = {})
 {
     std::vector<double> bareTimes, exportTimes;
     for (auto _ : run) {
         const double bareTime = timeProgram(bare());
-        const double exportTime = timeProgram(exportTo(output));
+        const double exportTime = timeProgram(exportTo(output, options));
         if (bareTime < 0 || exportTime < 0) {
             run.SkipWithError("a child process failed");
             return;
@@ -138,6 +146,8 @@ void BM_ExportWavAgainstFluidSynth(benchmark::State &run)
     run.counters["ratio"] = bench::median(exportTimes) / bench::median(fluidTimes);
 }
 void BM_ExportMusicXmlRatio(benchmark::State &run) { exportRatio(run, "out.musicxml"); }
+void BM_ExportMidiPlayAlongRatio(benchmark::State &run) { exportRatio(run, "along.mid", kPlayAlong); }
+void BM_ExportMusicXmlPlayAlongRatio(benchmark::State &run) { exportRatio(run, "along.musicxml", kPlayAlong); }
 
 void BM_LoadSoundFont(benchmark::State &run)
 {
@@ -150,7 +160,7 @@ void BM_LoadSoundFont(benchmark::State &run)
     }
 }
 
-void renderAudio(benchmark::State &run, audio::FileType type, const char *output)
+void renderAudio(benchmark::State &run, audio::FileType type, const char *output, bool playAlong = false)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer =
@@ -167,23 +177,29 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
     QStringList warnings;
     const Score score = buildScore(source, &warnings);
     const Performance performance;
+    Arrangement arrangement;
+    if (playAlong) {
+        arrangement.chordSymbols = arrangement.bass = arrangement.countIn = true;
+        arrangement.chords = chords::chooseChords(score);
+    }
     const QString path = QString::fromStdString(fixture().output(output));
     for (auto _ : run) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || !synthesizer->render(score, performance, file.handle(), type, &warnings, &error)) {
+            || !synthesizer->render(score, performance, file.handle(), type, &warnings, &error, arrangement)) {
             run.SkipWithError(qPrintable(error));
             return;
         }
     }
     // Seconds of audio made per second: the factor over real time.
     run.counters["x_real_time"] = benchmark::Counter(
-        audio::seconds(score, performance) * double(run.iterations()), benchmark::Counter::kIsRate);
-    run.counters["audio_s"] = audio::seconds(score, performance);
+        audio::seconds(score, performance, arrangement) * double(run.iterations()), benchmark::Counter::kIsRate);
+    run.counters["audio_s"] = audio::seconds(score, performance, arrangement);
 }
 
 void BM_RenderWav(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "out.wav"); }
 void BM_RenderFlac(benchmark::State &run) { renderAudio(run, audio::FileType::Flac, "out.flac"); }
+void BM_RenderWavPlayAlong(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "along.wav", true); }
 
 // Whether the process holds the file open.
 bool holdsOpen(pid_t pid, const QString &file)
@@ -283,11 +299,14 @@ void BM_InterruptWhileMelodyIsRead(benchmark::State &run)
 
 BENCHMARK(BM_ExportMidiRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ExportMusicXmlRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ExportMidiPlayAlongRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ExportMusicXmlPlayAlongRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ExportWavAgainstFluidSynth)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadSoundFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderWav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFlac)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InterruptWhileSoundFontLoads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_InterruptWhileMelodyIsRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_RenderWavPlayAlong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/audio.h"
 
+#include "export/accompaniment.h"
 #include "export/fluid_api.h"
 #include "export/general_midi.h"
 #include "export/interruption.h"
+#include "export/transposition.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -66,22 +69,41 @@ QString notASoundFontFile(const QString &path)
     return QStringLiteral("not a regular file, not a sound font");
 }
 
-QString silenceMessage(int program, int peak)
+// octaveHint names the --octave at which the instrument is heard, or is
+// empty.
+QString silenceMessage(int program, int peak, const QString &octaveHint)
 {
     const double decibels = peak > 0 ? 20 * std::log10(peak / 32768.0) : -96;
+    const QString octave = octaveHint.isEmpty() ? QString() : octaveHint + QStringLiteral(", ");
     return QStringLiteral("the instrument %1 (%2) is all but silent at this melody's pitches with "
-                          "this sound font (peak %3 dBFS): try another --instrument, or a fuller "
+                          "this sound font (peak %3 dBFS): try %4another --instrument, or a fuller "
                           "General MIDI sound font with --soundfont")
         .arg(generalmidi::instrumentName(program))
         .arg(program)
-        .arg(qRound(decibels));
+        .arg(qRound(decibels))
+        .arg(octave);
+}
+
+// The octaves a melody may be moved to for an instrument that is not heard
+// at its own, nearest first and lower before higher: most such instruments
+// are low ones.
+std::vector<int> octavesToTry(int octave)
+{
+    std::vector<int> octaves;
+    for (int distance = 1; distance <= kHighestOctave - kLowestOctave; ++distance) {
+        for (const int candidate : {octave - distance, octave + distance}) {
+            if (candidate >= kLowestOctave && candidate <= kHighestOctave)
+                octaves.push_back(candidate);
+        }
+    }
+    return octaves;
 }
 
 }  // namespace
 
-double seconds(const Score &score, const Performance &performance)
+double seconds(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
-    return double(score.soundingEighths()) * 60.0 / (performance.tempo * kEighthsPerQuarter)
+    return double(accompaniment::soundingEnd(score, arrangement)) * 60.0 / (performance.tempo * kEighthsPerQuarter)
         + kTailSeconds;
 }
 
@@ -150,7 +172,8 @@ Synthesizer::~Synthesizer()
 }
 
 bool Synthesizer::render(const Score &score, const Performance &performance, int descriptor,
-                         FileType type, QStringList *warnings, QString *error)
+                         FileType type, QStringList *warnings, QString *error,
+                         const Arrangement &arrangement)
 {
     const std::unique_ptr<SoundFile> file = SoundFile::create(descriptor, type, kSampleRate, error);
     if (!file || !file->setTitle(score.title, error))
@@ -159,23 +182,45 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
     const Sink write = [&file](const qint16 *samples, int frames, QString *error) {
         return file->write(samples, frames, error);
     };
-    if (!renderInto(score, performance, write, std::numeric_limits<qint64>::max(), &peak, error)
+    if (!renderInto(score, performance, arrangement, write, std::numeric_limits<qint64>::max(), &peak, error)
         || !file->close(error))
         return false;
-    if (peak < kAudiblePeak)
-        warnings->append(silenceMessage(performance.program, peak));
+    // Chords, bass and clicks would drown a silent melody in the peak.
+    if (!accompaniment::playedParts(score, arrangement).empty())
+        peak = melodyPeak(score, performance);
+    if (const QString warning = warningFor(peak, score, performance, arrangement.octave); !warning.isEmpty())
+        warnings->append(warning);
     return true;
 }
 
-QString Synthesizer::silenceWarning(const Score &score, const Performance &performance)
+QString Synthesizer::silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement)
+{
+    return warningFor(melodyPeak(score, performance), score, performance, arrangement.octave);
+}
+
+int Synthesizer::melodyPeak(const Score &score, const Performance &performance)
 {
     int peak = 0;
     QString error;
-    const Sink nowhere = [](const qint16 *, int, QString *) { return true; };
-    if (!renderInto(score, performance, nowhere, kSilenceCheckSeconds * kSampleRate, &peak, &error)
-        || peak >= kAudiblePeak)
+    // Rendering stops as soon as the melody is heard, mostly in its first
+    // chunk, and after its first minute at the latest.
+    const Sink untilHeard = [&peak](const qint16 *, int, QString *) { return peak < kAudiblePeak; };
+    renderInto(score, performance, {}, untilHeard, kSilenceCheckSeconds * kSampleRate, &peak, &error);
+    return peak;
+}
+
+QString Synthesizer::warningFor(int peak, const Score &score, const Performance &performance, int octave)
+{
+    // An interrupted rendering says nothing of the instrument.
+    if (peak >= kAudiblePeak || interrupted())
         return {};
-    return silenceMessage(performance.program, peak);
+    for (const int candidate : octavesToTry(octave)) {
+        Score moved = score;
+        transposition::shiftOctaves(moved, candidate - octave);
+        if (transposition::highestKey(moved) <= 127 && melodyPeak(moved, performance) >= kAudiblePeak)
+            return silenceMessage(performance.program, peak, QStringLiteral("--octave %1").arg(candidate));
+    }
+    return silenceMessage(performance.program, peak, {});
 }
 
 void Synthesizer::alignToBlock()
@@ -186,15 +231,29 @@ void Synthesizer::alignToBlock()
     m_framesRendered += buffered;
 }
 
-bool Synthesizer::renderInto(const Score &score, const Performance &performance, const Sink &sink,
-                             qint64 maxFrames, int *peak, QString *error)
+bool Synthesizer::renderInto(const Score &score, const Performance &performance, const Arrangement &arrangement,
+                             const Sink &sink, qint64 maxFrames, int *peak, QString *error)
 {
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
+    // However the rendering ends, no voice may sound on into what comes
+    // next: playing would free samples under it, and a rendering's peak
+    // would count it. The voices stop at the next block rendered.
+    const auto silence = qScopeGuard([this] {
+        m_api.fluid_synth_all_sounds_off(m_synth, -1);
+        alignToBlock();
+        std::array<qint16, 2 * kBlockFrames> discarded;
+        m_api.fluid_synth_write_s16(m_synth, kBlockFrames, discarded.data(), 0, 2, discarded.data(), 1, 2);
+        m_framesRendered += kBlockFrames;
+    });
     alignToBlock();
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
+    const std::vector<accompaniment::PlayedPart> parts = accompaniment::playedParts(score, arrangement);
+    // The percussion channel takes its program from the drum kits' bank.
+    for (const accompaniment::PlayedPart &part : parts)
+        m_api.fluid_synth_program_change(m_synth, part.channel, part.program - 1);
     const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
-    const qint64 frames = std::min(
-        maxFrames, std::llround(score.soundingEighths() * framesPerEighth) + kTailSeconds * kSampleRate);
+    const qint64 frames = std::min(maxFrames, std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth)
+                                                  + kTailSeconds * kSampleRate);
     // Each event is given at the block boundary nearest its time, so that a
     // note starts within half a block (0.7 ms) of it.
     const auto blockFrame = [framesPerEighth](qint64 eighths) {
@@ -203,18 +262,26 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
 
     struct Event {
         qint64 frame;
+        int channel;
         int key;
+        int velocity;  // 0 for a note off
         bool on;
     };
-    // One voice: the events come in time order, a note off before the next
-    // note on.
-    const std::vector<SoundingNote> notes = score.soundingNotes();
     std::vector<Event> events;
-    events.reserve(2 * notes.size());
-    for (const SoundingNote &note : notes) {
-        events.push_back({blockFrame(note.onset), note.midi, true});
-        events.push_back({blockFrame(note.onset + note.duration), note.midi, false});
-    }
+    const auto add = [&](const std::vector<accompaniment::PlayedNote> &notes, int channel) {
+        for (const accompaniment::PlayedNote &note : notes) {
+            events.push_back({blockFrame(note.onset), channel, note.key, note.velocity, true});
+            events.push_back({blockFrame(note.onset + note.duration), channel, note.key, 0, false});
+        }
+    };
+    add(accompaniment::melodyNotes(score, arrangement), 0);
+    for (const accompaniment::PlayedPart &part : parts)
+        add(part.notes, part.channel);
+    // The voices' events in time order; a note off and a note on at the same
+    // time: the note off first, so that a chord struck again sounds again.
+    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
+        return a.frame < b.frame || (a.frame == b.frame && !a.on && b.on);
+    });
 
     // Rendered up to each event in turn, so the file has exactly its length.
     std::vector<qint16> samples(2 * kFramesPerChunk);
@@ -222,9 +289,9 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     for (qint64 frame = 0; frame < frames;) {
         for (; next != events.cend() && next->frame <= frame; ++next) {
             if (next->on)
-                m_api.fluid_synth_noteon(m_synth, 0, next->key, kVelocity);
+                m_api.fluid_synth_noteon(m_synth, next->channel, next->key, next->velocity);
             else
-                m_api.fluid_synth_noteoff(m_synth, 0, next->key);
+                m_api.fluid_synth_noteoff(m_synth, next->channel, next->key);
         }
         qint64 until = std::min(frames, frame + kFramesPerChunk);
         if (next != events.cend())
@@ -242,7 +309,6 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
             return false;
         frame = until;
     }
-    m_api.fluid_synth_all_sounds_off(m_synth, -1);
     return true;
 }
 

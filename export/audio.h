@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/arrangement.h"
 #include "export/score.h"
 #include "export/sound_file.h"
 
@@ -26,8 +27,9 @@ inline constexpr double kMaxSeconds = 60 * 60;
 using FileType = SoundFile::Type;
 
 // The length of the audio of a score: up to the end of its last sounding
-// note (rests after it are not rendered), and the tail.
-double seconds(const Score &score, const Performance &performance);
+// note, count-in, chords and bass included (rests after it are not
+// rendered), and the tail.
+double seconds(const Score &score, const Performance &performance, const Arrangement &arrangement = {});
 
 // The sound font to use: the one asked for, else the system's General MIDI
 // sound font. Nothing, with the reason in error, when there is none.
@@ -41,15 +43,15 @@ public:
     Synthesizer(const Synthesizer &) = delete;
     Synthesizer &operator=(const Synthesizer &) = delete;
 
-    // Renders the score and its tail as a 16-bit file, titled after the
-    // melody, into the open file behind descriptor. A warning is added when
-    // the instrument is all but silent.
+    // Renders the score, its arrangement and its tail as a 16-bit file,
+    // titled after the melody, into the open file behind descriptor. A
+    // warning is added when the melody's instrument is all but silent.
     bool render(const Score &score, const Performance &performance, int descriptor,
-                FileType type, QStringList *warnings, QString *error);
-    // The warning that render() would give, found by rendering the first
-    // minute to nowhere (a few tenths of a second); empty when the melody
-    // can be heard.
-    QString silenceWarning(const Score &score, const Performance &performance);
+                FileType type, QStringList *warnings, QString *error,
+                const Arrangement &arrangement = {});
+    // The warning that render() would give, found by rendering the melody's
+    // first minute to nowhere; empty when the melody can be heard.
+    QString silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement = {});
     // Plays a MIDI file through the sound device for the given seconds (its
     // length and tail), or until Ctrl+C.
     bool play(const QByteArray &midiFile, double seconds, QString *error);
@@ -60,8 +62,13 @@ private:
     explicit Synthesizer(const FluidApi &api) : m_api(api) {}
     // Renders the score chunk by chunk into sink, up to its end or
     // maxFrames; the loudest sample in peak.
-    bool renderInto(const Score &score, const Performance &performance, const Sink &sink,
-                    qint64 maxFrames, int *peak, QString *error);
+    bool renderInto(const Score &score, const Performance &performance, const Arrangement &arrangement,
+                    const Sink &sink, qint64 maxFrames, int *peak, QString *error);
+    // The loudest sample of the melody alone, in its first minute.
+    int melodyPeak(const Score &score, const Performance &performance);
+    // The warning for a melody that cannot be heard, naming the --octave
+    // that makes it heard where one does; empty when the melody is heard.
+    QString warningFor(int peak, const Score &score, const Performance &performance, int octave);
     // Consumes what FluidSynth has buffered, so that the next frame starts
     // one of its blocks.
     void alignToBlock();

@@ -2,10 +2,12 @@
 #include "export/export_job.h"
 
 #include "export/audio.h"
+#include "export/chords.h"
 #include "export/interruption.h"
 #include "export/melody_source.h"
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
+#include "export/transposition.h"
 #include "files/text_file.h"
 
 #include <QDir>
@@ -29,17 +31,44 @@ bool isAudio(ExportFormat format)
     return format == ExportFormat::Wav || format == ExportFormat::Flac;
 }
 
+constexpr int kHighestMidiKey = 127;  // G9
+
 // Checks what can be known before anything is written.
 QString checkScore(const Score &score, const ExportRequest &request)
 {
+    const Arrangement &arrangement = request.arrangement;
     if (!score.hasSound())
         return QStringLiteral("%1: the listing holds no note").arg(request.melodyPath);
+    const int writtenAbove = request.format == ExportFormat::MusicXml ? qMax(arrangement.transpose, 0) : 0;
+    if (transposition::highestKey(score) + writtenAbove > kHighestMidiKey)
+        return QStringLiteral("%1: --octave %2 takes the melody above G9, the highest note there is")
+            .arg(request.melodyPath)
+            .arg(arrangement.octave);
     if ((isAudio(request.format) || request.outputPath.isEmpty())
-        && audio::seconds(score, request.performance) > audio::kMaxSeconds)
+        && audio::seconds(score, request.performance, arrangement) > audio::kMaxSeconds)
         return QStringLiteral("the audio would last longer than 60 minutes");
-    if (request.format == ExportFormat::Midi && !midi::fits(score))
+    if (request.format == ExportFormat::Midi && !midi::fits(score, arrangement))
         return QStringLiteral("the melody is too long for a MIDI file");
     return {};
+}
+
+// The arrangement asked for, with the chords that this melody takes.
+Arrangement arrange(const MelodySource &source, const Score &score, const Arrangement &asked,
+                    QStringList *warnings)
+{
+    Arrangement arrangement = asked;
+    if (!asked.chordSymbols && !asked.bass)
+        return arrangement;
+    if (chords::hasScale(source)) {
+        arrangement.chords = chords::chooseChords(score);
+        return arrangement;
+    }
+    const QString what = !asked.bass ? QStringLiteral("no chords")
+        : !asked.chordSymbols        ? QStringLiteral("no bass")
+                                     : QStringLiteral("no chords and no bass");
+    warnings->append(QStringLiteral("%1: %2: without a known mode and key there is no scale to take chords from")
+                         .arg(source.fileName, what));
+    return arrangement;
 }
 
 // The sound font found and loaded, or nothing with the reason in error.
@@ -51,16 +80,17 @@ std::unique_ptr<audio::Synthesizer> synthesizerFor(const ExportRequest &request,
 
 QString play(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
+    const Arrangement &arrangement = request.arrangement;
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
     if (synthesizer) {
-        const QString silence = synthesizer->silenceWarning(score, request.performance);
+        const QString silence = synthesizer->silenceWarning(score, request.performance, arrangement);
         if (!silence.isEmpty())
             warnings->append(silence);
     }
     if (!synthesizer
-        || !synthesizer->play(midi::standardMidiFile(score, request.performance),
-                              audio::seconds(score, request.performance), &error))
+        || !synthesizer->play(midi::standardMidiFile(score, request.performance, arrangement),
+                              audio::seconds(score, request.performance, arrangement), &error))
         return error;
     // Ctrl+C stops playing as it stops every other export.
     return interrupted() ? QStringLiteral("interrupted") : QString();
@@ -160,7 +190,8 @@ QString writeAudio(const Score &score, const ExportRequest &request, QStringList
     if (!output.open(&error))
         return error;
     const bool rendered = synthesizer->render(score, request.performance, output.handle(),
-                                              audioTypeOf(request.format), warnings, &error);
+                                              audioTypeOf(request.format), warnings, &error,
+                                              request.arrangement);
     // Ctrl+C stops the rendering; the output then stays as it was.
     if (interrupted())
         return QStringLiteral("interrupted");
@@ -172,7 +203,8 @@ QString writeAudio(const Score &score, const ExportRequest &request, QStringList
 // The sound file headers are completed at the end by seeking back, which a
 // pipe cannot do; a complete file in a temporary place is copied out instead,
 // so a failed rendering sends nothing.
-QString writeAudioToStandardOutput(const Score &score, const ExportRequest &request, QStringList *warnings)
+QString writeAudioToStandardOutput(const Score &score, const ExportRequest &request,
+                                   QStringList *warnings)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
@@ -185,7 +217,8 @@ QString writeAudioToStandardOutput(const Score &score, const ExportRequest &requ
     setUnfinishedFile(QFile::encodeName(file.fileName()));
     const auto forget = qScopeGuard([] { setUnfinishedFile({}); });
     const bool rendered = synthesizer->render(score, request.performance, file.handle(),
-                                              audioTypeOf(request.format), warnings, &error);
+                                              audioTypeOf(request.format), warnings, &error,
+                                              request.arrangement);
     if (interrupted())
         return QStringLiteral("interrupted");
     if (!rendered)
@@ -208,8 +241,8 @@ QString writeOutput(const Score &score, const ExportRequest &request, QStringLis
         return toStandardOutput ? writeAudioToStandardOutput(score, request, warnings)
                                 : writeAudio(score, request, warnings);
     const QByteArray bytes = request.format == ExportFormat::Midi
-        ? midi::standardMidiFile(score, request.performance)
-        : musicxml::partwiseScore(score, request.performance);
+        ? midi::standardMidiFile(score, request.performance, request.arrangement)
+        : musicxml::partwiseScore(score, request.performance, request.arrangement);
     if (interrupted())
         return QStringLiteral("interrupted");
     if (toStandardOutput) {
@@ -231,12 +264,15 @@ ExportOutcome exportMelody(const ExportRequest &request)
         : loadMelodyFile(request.melodyPath, &outcome.error);
     if (!source)
         return outcome;
-    const Score score = buildScore(*source, &outcome.warnings);
-    outcome.error = checkScore(score, request);
+    Score score = buildScore(*source, &outcome.warnings);
+    transposition::shiftOctaves(score, request.arrangement.octave);
+    ExportRequest arranged = request;
+    arranged.arrangement = arrange(*source, score, request.arrangement, &outcome.warnings);
+    outcome.error = checkScore(score, arranged);
     if (!outcome.error.isEmpty())
         return outcome;
-    outcome.error = request.outputPath.isEmpty() ? play(score, request, &outcome.warnings)
-                                                 : writeOutput(score, request, &outcome.warnings);
+    outcome.error = request.outputPath.isEmpty() ? play(score, arranged, &outcome.warnings)
+                                                 : writeOutput(score, arranged, &outcome.warnings);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/arrangement.h"
 #include "export/score.h"
 
 #include <QString>
@@ -26,6 +27,7 @@ struct ExportRequest {
     QString outputPath;  // or kStandardStream; empty to play the melody instead
     ExportFormat format = ExportFormat::Midi;
     Performance performance;
+    Arrangement arrangement;  // its chords are chosen for each melody
     QString soundFont;  // empty for the system's sound font
 };
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/midi_writer.h"
 
+#include "export/accompaniment.h"
+
 #include <QtEndian>
 
 #include <algorithm>
+#include <vector>
 
 namespace midi {
 
@@ -100,7 +103,13 @@ private:
     qint64 m_lastTick = 0;
 };
 
-QByteArray conductorData(const Score &score, int tempo)
+// Every track ends at the last bar line, after the count-in's measure.
+qint64 endTick(const Score &score, const Arrangement &arrangement)
+{
+    return (accompaniment::leadIn(score, arrangement) + score.eighths()) * kTicksPerEighth;
+}
+
+QByteArray conductorData(const Score &score, const Arrangement &arrangement, int tempo)
 {
     Track track;
     const quint32 microsecondsPerQuarter = 60'000'000 / tempo;
@@ -114,40 +123,75 @@ QByteArray conductorData(const Score &score, int tempo)
     track.meta(0, 0x58, bytesOf({score.time.beats, beatTypePower, clocksPerClick(score.time), 8}));
     track.meta(0, 0x59, bytesOf({score.key.fifths, score.key.modeIndex == kMinorModeIndex ? 1 : 0}));
     QByteArray bytes;
-    track.appendTo(bytes, score.eighths() * kTicksPerEighth);
+    track.appendTo(bytes, endTick(score, arrangement));
     return bytes;
 }
 
-QByteArray melodyData(const Score &score, const Performance &performance)
+// A track's notes, the note offs of a tick before its note ons, so that a
+// chord struck again at the bar line sounds again.
+void writeNotes(Track &track, const std::vector<accompaniment::PlayedNote> &notes, int channel)
+{
+    struct Event {
+        qint64 tick;
+        bool on;
+        int key;
+        int velocity;
+    };
+    std::vector<Event> events;
+    events.reserve(2 * notes.size());
+    for (const accompaniment::PlayedNote &note : notes) {
+        events.push_back({note.onset * kTicksPerEighth, true, note.key, note.velocity});
+        events.push_back({(note.onset + note.duration) * kTicksPerEighth, false, note.key, kReleaseVelocity});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
+        return a.tick < b.tick || (a.tick == b.tick && !a.on && b.on);
+    });
+    for (const Event &event : events)
+        track.event(event.tick, {(event.on ? 0x90 : 0x80) | channel, event.key, event.velocity});
+}
+
+QByteArray melodyData(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
     Track track;
     track.meta(0, 0x03, trackName(score.title));
     track.event(0, {0xC0 | kChannel, performance.program - 1});
-    for (const SoundingNote &note : score.soundingNotes()) {
-        track.event(note.onset * kTicksPerEighth, {0x90 | kChannel, note.midi, kVelocity});
-        track.event((note.onset + note.duration) * kTicksPerEighth,
-                    {0x80 | kChannel, note.midi, kReleaseVelocity});
-    }
+    writeNotes(track, accompaniment::melodyNotes(score, arrangement), kChannel);
     QByteArray bytes;
-    track.appendTo(bytes, score.eighths() * kTicksPerEighth);
+    track.appendTo(bytes, endTick(score, arrangement));
+    return bytes;
+}
+
+// A track of the accompaniment: its name, its instrument and its notes.
+QByteArray partData(const accompaniment::PlayedPart &part, qint64 end)
+{
+    Track track;
+    track.meta(0, 0x03, part.name);
+    track.event(0, {0xC0 | part.channel, part.program - 1});
+    writeNotes(track, part.notes, part.channel);
+    QByteArray bytes;
+    track.appendTo(bytes, end);
     return bytes;
 }
 
 }  // namespace
 
-bool fits(const Score &score)
+bool fits(const Score &score, const Arrangement &arrangement)
 {
     // A score no longer than the longest delta has no longer gap.
-    return score.eighths() * kTicksPerEighth <= kMaxDeltaTicks;
+    return endTick(score, arrangement) <= kMaxDeltaTicks;
 }
 
-QByteArray standardMidiFile(const Score &score, const Performance &performance)
+QByteArray standardMidiFile(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
+    const std::vector<accompaniment::PlayedPart> parts = accompaniment::playedParts(score, arrangement);
+    const int tracks = 2 + int(parts.size());
     QByteArray file("MThd");
     Track::appendBigEndian(file, 6);
-    file.append(bytesOf({0, 1, 0, 2, kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF}));
-    file.append(conductorData(score, performance.tempo));
-    file.append(melodyData(score, performance));
+    file.append(bytesOf({0, 1, 0, tracks, kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF}));
+    file.append(conductorData(score, arrangement, performance.tempo));
+    file.append(melodyData(score, performance, arrangement));
+    for (const accompaniment::PlayedPart &part : parts)
+        file.append(partData(part, endTick(score, arrangement)));
     return file;
 }
 

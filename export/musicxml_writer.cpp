@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/musicxml_writer.h"
 
+#include "export/musicxml_play_along.h"
+
 #include "core/version.h"
+#include "export/accompaniment.h"
 #include "export/general_midi.h"
 #include "export/key_spelling.h"
+#include "export/transposition.h"
 
 #include <QDate>
 #include <QXmlStreamWriter>
@@ -78,10 +82,27 @@ QString keyTitle(const KeySignature &key)
     return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(kModeTitles[key.modeIndex]);
 }
 
+// What one part's first measure states, and whether its measures carry the
+// chord symbols.
+struct PartLayout {
+    QString id;
+    Clef clef = Clef::Treble;
+    int transpose = 0;
+    bool tempo = false;
+    bool harmony = false;
+};
+
 class ScoreWriter {
 public:
-    ScoreWriter(QByteArray *bytes, const Score &score, const Performance &performance)
-        : m_xml(bytes), m_score(score), m_performance(performance)
+    // score is the melody as it sounds; the melody's part is written from
+    // its transposed copy.
+    ScoreWriter(QByteArray *bytes, const Score &score, const Performance &performance,
+                const Arrangement &arrangement)
+        : m_xml(bytes)
+        , m_sounding(score)
+        , m_score(arrangement.transpose == 0 ? score : transposition::writtenScore(score, arrangement.transpose))
+        , m_performance(performance)
+        , m_arrangement(arrangement)
     {
         m_xml.setAutoFormatting(true);
         m_xml.setAutoFormattingIndent(2);
@@ -101,12 +122,14 @@ public:
         writeIdentification();
         writePage();
         writeCredit(QStringLiteral("title"), m_score.title, kTitleTop, kTitleSize);
-        writeCredit(QStringLiteral("subtitle"), keyTitle(m_score.key), kSubtitleTop, kSubtitleSize);
+        // The melody's key, as it sounds.
+        writeCredit(QStringLiteral("subtitle"), keyTitle(m_sounding.key), kSubtitleTop, kSubtitleSize);
         writePartList();
-        m_xml.writeStartElement(QStringLiteral("part"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-        writeMeasures();
-        m_xml.writeEndElement();  // part
+        writePart(m_score, {QStringLiteral("P1"), m_arrangement.melodyClef(), m_arrangement.transpose, true,
+                            m_arrangement.hasChords()});
+        if (m_arrangement.hasBass())
+            writePart(accompaniment::bassScore(m_sounding, m_arrangement.chords),
+                      {QStringLiteral("P2"), Clef::Bass, 0, false, false});
         m_xml.writeEndElement();  // score-partwise
         m_xml.writeEndDocument();
     }
@@ -166,29 +189,45 @@ private:
 
     void writePartList()
     {
-        const QString instrument = generalmidi::instrumentName(m_performance.program);
         m_xml.writeStartElement(QStringLiteral("part-list"));
-        m_xml.writeStartElement(QStringLiteral("score-part"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-        m_xml.writeTextElement(QStringLiteral("part-name"), instrument);
-        m_xml.writeStartElement(QStringLiteral("score-instrument"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
-        m_xml.writeTextElement(QStringLiteral("instrument-name"), instrument);
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(QStringLiteral("midi-instrument"));
-        m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
-        m_xml.writeTextElement(QStringLiteral("midi-channel"), QStringLiteral("1"));
-        m_xml.writeTextElement(QStringLiteral("midi-program"), QString::number(m_performance.program));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();  // score-part
+        writeScorePart(QStringLiteral("P1"), m_performance.program, 1);
+        if (m_arrangement.hasBass())
+            writeScorePart(QStringLiteral("P2"), m_arrangement.bassProgram, accompaniment::kBassChannel + 1);
         m_xml.writeEndElement();  // part-list
     }
 
-    void writeMeasures()
+    void writeScorePart(const QString &id, int program, int channel)
     {
-        const int measureLength = m_score.time.eighths();
+        const QString instrument = generalmidi::instrumentName(program);
+        const QString instrumentId = id + QStringLiteral("-I1");
+        m_xml.writeStartElement(QStringLiteral("score-part"));
+        m_xml.writeAttribute(QStringLiteral("id"), id);
+        m_xml.writeTextElement(QStringLiteral("part-name"), instrument);
+        m_xml.writeStartElement(QStringLiteral("score-instrument"));
+        m_xml.writeAttribute(QStringLiteral("id"), instrumentId);
+        m_xml.writeTextElement(QStringLiteral("instrument-name"), instrument);
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("midi-instrument"));
+        m_xml.writeAttribute(QStringLiteral("id"), instrumentId);
+        m_xml.writeTextElement(QStringLiteral("midi-channel"), QString::number(channel));
+        m_xml.writeTextElement(QStringLiteral("midi-program"), QString::number(program));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();  // score-part
+    }
+
+    void writePart(const Score &part, const PartLayout &layout)
+    {
+        m_xml.writeStartElement(QStringLiteral("part"));
+        m_xml.writeAttribute(QStringLiteral("id"), layout.id);
+        writeMeasures(part, layout);
+        m_xml.writeEndElement();  // part
+    }
+
+    void writeMeasures(const Score &part, const PartLayout &layout)
+    {
+        const int measureLength = part.time.eighths();
         qint64 measure = 0;
-        for (const ScoreNote &note : m_score.notes) {
+        for (const ScoreNote &note : part.notes) {
             if (note.onset % measureLength == 0) {
                 if (measure > 0)
                     m_xml.writeEndElement();
@@ -196,9 +235,12 @@ private:
                 m_xml.writeStartElement(QStringLiteral("measure"));
                 m_xml.writeAttribute(QStringLiteral("number"), QString::number(measure));
                 if (measure == 1) {
-                    writeAttributes();
-                    writeTempo();
+                    writeAttributes(part.key, layout);
+                    if (layout.tempo)
+                        writeTempo();
                 }
+                if (layout.harmony)
+                    writeHarmony(size_t(measure - 1));
             }
             writeNote(note);
         }
@@ -216,23 +258,29 @@ private:
         m_xml.writeEndElement();
     }
 
-    void writeAttributes()
+    // The chord symbol of a measure.
+    void writeHarmony(size_t measure)
+    {
+        if (measure < m_arrangement.chords.size())
+            writeChordSymbol(m_xml, m_arrangement.chords[measure], m_sounding.key, m_arrangement.transpose);
+    }
+
+    void writeAttributes(const KeySignature &key, const PartLayout &layout)
     {
         m_xml.writeStartElement(QStringLiteral("attributes"));
         // Every duration is a whole number of eighth notes.
         m_xml.writeTextElement(QStringLiteral("divisions"), QString::number(kEighthsPerQuarter));
         m_xml.writeStartElement(QStringLiteral("key"));
-        m_xml.writeTextElement(QStringLiteral("fifths"), QString::number(m_score.key.fifths));
-        m_xml.writeTextElement(QStringLiteral("mode"), QLatin1String(kModes[m_score.key.modeIndex]));
+        m_xml.writeTextElement(QStringLiteral("fifths"), QString::number(key.fifths));
+        m_xml.writeTextElement(QStringLiteral("mode"), QLatin1String(kModes[key.modeIndex]));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("time"));
         m_xml.writeTextElement(QStringLiteral("beats"), QString::number(m_score.time.beats));
         m_xml.writeTextElement(QStringLiteral("beat-type"), QString::number(m_score.time.beatType));
         m_xml.writeEndElement();
-        m_xml.writeStartElement(QStringLiteral("clef"));
-        m_xml.writeTextElement(QStringLiteral("sign"), QStringLiteral("G"));
-        m_xml.writeTextElement(QStringLiteral("line"), QStringLiteral("2"));
-        m_xml.writeEndElement();
+        writeClef(m_xml, layout.clef);
+        if (layout.transpose != 0)
+            writeTranspose(m_xml, m_sounding.key, layout.transpose);
         m_xml.writeEndElement();  // attributes
     }
 
@@ -303,16 +351,18 @@ private:
     }
 
     QXmlStreamWriter m_xml;
-    const Score &m_score;
+    const Score &m_sounding;
+    const Score m_score;  // the melody as its part is written
     const Performance &m_performance;
+    const Arrangement &m_arrangement;
 };
 
 }  // namespace
 
-QByteArray partwiseScore(const Score &score, const Performance &performance)
+QByteArray partwiseScore(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
     QByteArray bytes;
-    ScoreWriter(&bytes, score, performance).write();
+    ScoreWriter(&bytes, score, performance, arrangement).write();
     return bytes;
 }
 

@@ -243,3 +243,8 @@ Score buildScore(const MelodySource &source, QStringList *warnings)
     writer.joinSilentMeasures();
     return score;
 }
+
+std::vector<int> measurePieces(const TimeSignature &time, int start, int end, bool rest)
+{
+    return pieceLengths(time, start, end, rest);
+}

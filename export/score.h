@@ -83,3 +83,8 @@ inline constexpr int kVelocity = 80;
 // listing lines that are not notes are reported in warnings, each naming the
 // file (and the line), and the melody is read on without them.
 Score buildScore(const MelodySource &source, QStringList *warnings);
+
+// The pieces, in eighth notes, that a stretch of one measure (in eighth
+// notes from its bar line) is written as: cut where a reader counts the
+// beats, as the melody's notes are.
+std::vector<int> measurePieces(const TimeSignature &time, int start, int end, bool rest);

@@ -3,7 +3,9 @@
 """Reads a MIDI file with mido, a reader independent of the exporter, and
 prints what the export tests compare as JSON: the file type and resolution,
 the tempo, time signature (and its MIDI clocks a metronome click), key signature, the melody track's name and program, and
-every note as [key, onset, length] in ticks."""
+every note as [key, onset, length] in ticks; and in "parts", each track after the
+first with its name, channels, program and notes as [key, onset, length,
+velocity]."""
 import json
 import sys
 
@@ -16,10 +18,24 @@ def main(path):
               "tracks": len(midi.tracks), "notes": [], "channels": set(),
               "velocities": set()}
     sounding = {}
+    result["parts"] = []
     for number, track in enumerate(midi.tracks):
         tick = 0
+        part = {"name": "", "channels": set(), "program": 0, "notes": []}
+        struck = {}
         for message in track:
             tick += message.time
+            if message.type == "track_name":
+                part["name"] = message.name
+            elif message.type == "program_change":
+                part["program"] = message.program + 1
+            if hasattr(message, "channel"):
+                part["channels"].add(message.channel + 1)
+            if message.type == "note_on" and message.velocity > 0:
+                struck[message.note] = (tick, message.velocity)
+            elif message.type in ("note_off", "note_on"):
+                start, velocity = struck.pop(message.note)
+                part["notes"].append([message.note, start, tick - start, velocity])
             if message.type == "set_tempo":
                 result["tempo"] = round(mido.tempo2bpm(message.tempo), 3)
             elif message.type == "time_signature":
@@ -40,6 +56,9 @@ def main(path):
                 result["notes"].append([message.note, start, tick - start])
             elif message.type == "end_of_track":
                 result.setdefault("ends", []).append(tick)
+        if number > 0:
+            part["channels"] = sorted(part["channels"])
+            result["parts"].append(part)
     result["channels"] = sorted(result["channels"])
     result["velocities"] = sorted(result["velocities"])
     json.dump(result, sys.stdout)

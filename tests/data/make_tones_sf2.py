@@ -3,8 +3,8 @@
 """Writes tones.sf2, the sound font of the audio tests: one looped sine
 sample with an instant attack and release, so that every note starts and
 stops exactly where it is played. Program 1 plays it on every key; program 44
-only on keys 0 to 35, so it is silent at a melody's pitches (from middle C
-up), as a contrabass is in some General MIDI fonts.
+only on keys 0 to 59, so it is silent at a melody's pitches (from middle C
+up) and heard an octave lower, as the contrabass of FluidR3_GM is.
 
     tests/data/make_tones_sf2.py tests/data/tones.sf2
 """
@@ -52,7 +52,7 @@ def main(path):
     pbag = b"".join(struct.pack("<HH", i, 0) for i in range(len(presets) + 1))
     pgen = b"".join(struct.pack("<HH", 41, i) for i in range(len(presets))) + struct.pack("<HH", 0, 0)
 
-    instruments = [("Tone", 0, 127), ("Low tone", 0, 35)]
+    instruments = [("Tone", 0, 127), ("Low tone", 0, 59)]
     inst = b"".join(name20(n) + struct.pack("<H", i) for i, (n, _, _) in enumerate(instruments))
     inst += name20("EOI") + struct.pack("<H", len(instruments))
     ibag = b"".join(struct.pack("<HH", 3 * i, 0) for i in range(len(instruments) + 1))
