@@ -173,7 +173,8 @@ QString checkMidi(const Score &score)
     if (!in.tag("MThd") || in.bigEndian(4) != 6u || in.bigEndian(2) != 1u || in.bigEndian(2) != 2u
         || in.bigEndian(2) != quint32(midi::kTicksPerQuarter))
         return QStringLiteral("the MIDI header is wrong");
-    const qint64 endTick = score.quarters() * midi::kTicksPerQuarter;
+    constexpr qint64 kTicksPerEighth = midi::kTicksPerQuarter / kEighthsPerQuarter;
+    const qint64 endTick = score.eighths() * kTicksPerEighth;
     std::vector<MidiNote> notes;
     for (int i = 0; i < 2; ++i) {
         if (!in.tag("MTrk"))
@@ -198,8 +199,8 @@ QString checkMidi(const Score &score)
             .arg(notes.size()).arg(sounding.size());
     for (size_t i = 0; i < notes.size(); ++i) {
         const SoundingNote &note = sounding[i];
-        if (notes[i].key != note.midi || notes[i].on != note.onset * midi::kTicksPerQuarter
-            || notes[i].off != (note.onset + note.duration) * midi::kTicksPerQuarter)
+        if (notes[i].key != note.midi || notes[i].on != note.onset * kTicksPerEighth
+            || notes[i].off != (note.onset + note.duration) * kTicksPerEighth)
             return QStringLiteral("MIDI note %1 differs from the score").arg(i);
     }
     return {};
@@ -209,13 +210,13 @@ QString checkMidi(const Score &score)
 // line, the last measure is full, and ties join pieces of the same pitch.
 QString checkMeasures(const Score &score, const std::vector<ListingEntry> &entries)
 {
-    const int measure = score.time.quarters();
+    const int measure = score.time.eighths();
     if (measure < 1)
-        return QStringLiteral("a measure holds no quarter note");
+        return QStringLiteral("a measure holds no eighth note");
     qint64 position = 0;
     for (size_t i = 0; i < score.notes.size(); ++i) {
         const ScoreNote &note = score.notes[i];
-        if (note.onset != position || note.duration < 1 || note.duration > 4)
+        if (note.onset != position || note.duration < 1 || note.duration > measure)
             return QStringLiteral("score note %1 does not follow the one before").arg(i);
         if (note.onset % measure + note.duration > measure)
             return QStringLiteral("score note %1 crosses a bar line").arg(i);
@@ -235,11 +236,11 @@ QString checkMeasures(const Score &score, const std::vector<ListingEntry> &entri
     qint64 listed = 0;
     size_t notesListed = 0;
     for (const ListingEntry &entry : entries) {
-        listed += entry.duration;
+        listed += entry.duration * kEighthsPerQuarter;
         notesListed += entry.isRest() ? 0 : 1;
     }
     if (position < listed || position - listed >= measure)
-        return QStringLiteral("the score lasts %1 quarters for a listing of %2").arg(position).arg(listed);
+        return QStringLiteral("the score lasts %1 eighths for a listing of %2").arg(position).arg(listed);
     if (score.soundingNotes().size() != notesListed)
         return QStringLiteral("the score sounds another number of notes than the listing holds");
     return {};
@@ -262,9 +263,9 @@ QString checkMusicXml(const Score &score)
         return QStringLiteral("the MusicXML is not well-formed: %1").arg(xml.errorString());
     if (notes != score.notes.size())
         return QStringLiteral("the MusicXML holds %1 notes, the score %2").arg(notes).arg(score.notes.size());
-    if (measures != score.quarters() / score.time.quarters())
-        return QStringLiteral("the MusicXML holds %1 measures for %2 quarters")
-            .arg(measures).arg(score.quarters());
+    if (measures != score.eighths() / score.time.eighths())
+        return QStringLiteral("the MusicXML holds %1 measures for %2 eighths")
+            .arg(measures).arg(score.eighths());
     return {};
 }
 
