@@ -180,6 +180,21 @@ audio::FileType audioTypeOf(ExportFormat format)
     return format == ExportFormat::Wav ? audio::FileType::Wav : audio::FileType::Flac;
 }
 
+// Renders into the open file; a failure names the output as the user knows it.
+QString renderAudio(audio::Synthesizer &synthesizer, const Score &score, const ExportRequest &request,
+                    int handle, const QString &outputName, QStringList *warnings)
+{
+    QString error;
+    const bool rendered = synthesizer.render(score, request.performance, handle, audioTypeOf(request.format),
+                                             warnings, &error, request.arrangement);
+    // Ctrl+C stops the rendering; the output then stays as it was.
+    if (interrupted())
+        return QStringLiteral("interrupted");
+    if (!rendered)
+        return QStringLiteral("%1: %2").arg(outputName, error);
+    return {};
+}
+
 QString writeAudio(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     QString error;
@@ -189,15 +204,9 @@ QString writeAudio(const Score &score, const ExportRequest &request, QStringList
     Output output(request.outputPath);
     if (!output.open(&error))
         return error;
-    const bool rendered = synthesizer->render(score, request.performance, output.handle(),
-                                              audioTypeOf(request.format), warnings, &error,
-                                              request.arrangement);
-    // Ctrl+C stops the rendering; the output then stays as it was.
-    if (interrupted())
-        return QStringLiteral("interrupted");
-    if (!rendered)
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(request.outputPath), error);
-    return output.commit();
+    error = renderAudio(*synthesizer, score, request, output.handle(),
+                        QDir::toNativeSeparators(request.outputPath), warnings);
+    return error.isEmpty() ? output.commit() : error;
 }
 
 // The sound file headers are completed at the end by seeking back, which a
@@ -216,13 +225,9 @@ QString writeAudioToStandardOutput(const Score &score, const ExportRequest &requ
     // An interruption that ends the program removes it too.
     setUnfinishedFile(QFile::encodeName(file.fileName()));
     const auto forget = qScopeGuard([] { setUnfinishedFile({}); });
-    const bool rendered = synthesizer->render(score, request.performance, file.handle(),
-                                              audioTypeOf(request.format), warnings, &error,
-                                              request.arrangement);
-    if (interrupted())
-        return QStringLiteral("interrupted");
-    if (!rendered)
-        return QStringLiteral("%1: %2").arg(kStandardOutputName, error);
+    error = renderAudio(*synthesizer, score, request, file.handle(), kStandardOutputName, warnings);
+    if (!error.isEmpty())
+        return error;
     file.seek(0);
     constexpr qint64 kChunk = 1024 * 1024;
     for (QByteArray chunk; !(chunk = file.read(kChunk)).isEmpty();) {

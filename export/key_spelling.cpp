@@ -13,8 +13,6 @@ namespace spelling {
 
 namespace {
 
-constexpr std::array<char, 7> kLetters = {'C', 'D', 'E', 'F', 'G', 'A', 'B'};
-constexpr std::array<int, 7> kNaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
 // Letters in the order a signature adds sharps; flats come in reverse.
 constexpr std::array<char, 7> kSharpOrder = {'F', 'C', 'G', 'D', 'A', 'E', 'B'};
 
@@ -57,16 +55,6 @@ int signatureAlter(char letter, int fifths)
     return 0;
 }
 
-SpelledPitch make(int letterIndex, int alter, int midi)
-{
-    SpelledPitch pitch;
-    pitch.step = kLetters[letterIndex];
-    pitch.alter = alter;
-    pitch.midi = midi;
-    // E# belongs to the octave of E, B# would belong to the octave of B.
-    pitch.octave = (midi - alter - kNaturalPitchClass[letterIndex]) / 12 - 1;
-    return pitch;
-}
 
 }  // namespace
 
@@ -102,22 +90,33 @@ SpelledPitch spell(int midi, const KeySignature &key, int preferredAlter)
     for (int i = 0; i < 7; ++i) {
         const int alter = signatureAlter(kLetters[i], key.fifths);
         if (mod12(kNaturalPitchClass[i] + alter) == pitchClass)
-            return make(i, alter, midi);
+            return spelledAs(i, alter, midi);
     }
     for (int i = 0; i < 7; ++i) {
         if (kNaturalPitchClass[i] == pitchClass)
-            return make(i, 0, midi);
+            return spelledAs(i, 0, midi);
     }
     // A black key outside the scale: the sharp of the letter below, or the
     // flat of the letter above.
     const bool sharp = preferredAlter != 0 ? preferredAlter > 0 : key.fifths >= 0;
     for (int i = 0; i < 7; ++i) {
         if (sharp && kNaturalPitchClass[i] + 1 == pitchClass)
-            return make(i, 1, midi);
+            return spelledAs(i, 1, midi);
         if (!sharp && kNaturalPitchClass[i] - 1 == pitchClass)
-            return make(i, -1, midi);
+            return spelledAs(i, -1, midi);
     }
-    return make(0, 0, midi);  // not reached: every pitch class has a spelling
+    return spelledAs(0, 0, midi);  // not reached: every pitch class has a spelling
+}
+
+SpelledPitch spelledAs(int letterIndex, int alter, int midi)
+{
+    SpelledPitch pitch;
+    pitch.step = kLetters[letterIndex];
+    pitch.alter = alter;
+    pitch.midi = midi;
+    // E# belongs to the octave of E, B# would belong to the octave of B.
+    pitch.octave = (midi - alter - kNaturalPitchClass[letterIndex]) / 12 - 1;
+    return pitch;
 }
 
 }  // namespace spelling

@@ -3,11 +3,20 @@
 
 #include "export/score.h"
 
+#include <array>
 #include <optional>
 
 class QString;
 
 namespace spelling {
+
+// The seven letters from C, and the pitch class each names without accidental.
+inline constexpr std::array<char, 7> kLetters = {'C', 'D', 'E', 'F', 'G', 'A', 'B'};
+inline constexpr std::array<int, 7> kNaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
+
+// The pitch of a MIDI key written with a letter (an index into kLetters) and
+// an accidental, in the octave that letter gives it.
+SpelledPitch spelledAs(int letterIndex, int alter, int midi);
 
 // The pitch class (0 for C to 11 for B) of one of the twelve note names.
 std::optional<int> pitchClassOf(const QString &noteName);

@@ -13,15 +13,6 @@
 
 namespace {
 
-// Open removes blanks around each line; TABs stay.
-QByteArrayView trimBlanks(QByteArrayView line)
-{
-    while (!line.isEmpty() && line.front() == ' ')
-        line = line.sliced(1);
-    while (!line.isEmpty() && line.back() == ' ')
-        line.chop(1);
-    return line;
-}
 
 // Open keeps every line of the file as a text of its own, which costs many
 // times the file's size; a melody too long to export is counted on the bytes

@@ -11,8 +11,8 @@ namespace transposition {
 
 namespace {
 
-constexpr std::array<char, 7> kLetters = {'C', 'D', 'E', 'F', 'G', 'A', 'B'};
-constexpr std::array<int, 7> kNaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
+using spelling::kLetters;
+using spelling::kNaturalPitchClass;
 
 int mod(int value, int divisor)
 {
@@ -92,12 +92,7 @@ SpelledPitch written(const SpelledPitch &sounding, const KeySignature &soundingK
     // A double sharp or flat reads worse than the other name of the key.
     if (qAbs(alter) > 1)
         return spelling::spell(midi, key, alter);
-    SpelledPitch pitch;
-    pitch.step = kLetters[letter];
-    pitch.alter = alter;
-    pitch.midi = midi;
-    pitch.octave = (midi - alter - kNaturalPitchClass[letter]) / 12 - 1;
-    return pitch;
+    return spelling::spelledAs(letter, alter, midi);
 }
 
 Score writtenScore(const Score &score, int semitones)

@@ -22,6 +22,15 @@ bool LineReader::next(QByteArrayView &line)
     return true;
 }
 
+QByteArrayView trimBlanks(QByteArrayView line)
+{
+    while (!line.isEmpty() && line.front() == ' ')
+        line = line.sliced(1);
+    while (!line.isEmpty() && line.back() == ' ')
+        line.chop(1);
+    return line;
+}
+
 QList<QByteArrayView> splitLines(QByteArrayView bytes)
 {
     QList<QByteArrayView> lines;

@@ -23,3 +23,7 @@ private:
 
 // All lines at once; the views point into bytes.
 QList<QByteArrayView> splitLines(QByteArrayView bytes);
+
+// The line as Open reads it: blanks around it removed; TABs and everything
+// else stay.
+QByteArrayView trimBlanks(QByteArrayView line);

@@ -27,17 +27,6 @@ QString outOfMemory()
     return QStringLiteral("not enough memory");
 }
 
-// Open removes blanks around each line; TABs and everything else stay.
-QByteArrayView trimBlanks(QByteArrayView line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line[begin] == ' ')
-        ++begin;
-    while (end > begin && line[end - 1] == ' ')
-        --end;
-    return line.sliced(begin, end - begin);
-}
 
 QStringList trimmedLines(QByteArrayView bytes)
 {

@@ -37,13 +37,7 @@ struct Limits {
 // Open ends the listing at a line that reads "end" once blanks are trimmed.
 bool isEnd(QByteArrayView line)
 {
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line[begin] == ' ')
-        ++begin;
-    while (end > begin && line[end - 1] == ' ')
-        --end;
-    return line.sliced(begin, end - begin) == QByteArrayView("end");
+    return trimBlanks(line) == QByteArrayView("end");
 }
 
 // Numbers as "5,000,000", whatever the user's locale.
