@@ -342,9 +342,11 @@ bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *erro
         *error = withReason(QStringLiteral("cannot play the melody"));
     }
     m_api.fluid_synth_all_sounds_off(m_synth, -1);
+    // The audio thread drives the player: it must have stopped before the
+    // player goes, or it may still call into the freed player.
+    m_api.delete_fluid_audio_driver(driver);
     if (player)
         m_api.delete_fluid_player(player);
-    m_api.delete_fluid_audio_driver(driver);
     return started;
 }
 
