@@ -4,6 +4,7 @@
 #include "core/main_state.h"
 #include "export/listing_notes.h"
 #include "files/melody_file.h"
+#include "files/melody_file_bounds.h"
 #include "files/record_text.h"
 #include "files/line_reader.h"
 #include "files/text_file.h"
@@ -38,6 +39,16 @@ qsizetype countNotes(QByteArrayView bytes)
     return notes;
 }
 
+qsizetype countLines(QByteArrayView bytes)
+{
+    LineReader reader(bytes);
+    QByteArrayView line;
+    qsizetype lines = 0;
+    while (reader.next(line))
+        ++lines;
+    return lines;
+}
+
 // Why bytes that Open takes are still no melody record: the record's
 // headings are missing, most often because something rewrote its line ends.
 QString whyNoMelody(QByteArrayView bytes)
@@ -54,6 +65,15 @@ std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString 
     if (notes > kMaxNotes) {
         *error = QStringLiteral("%1: the melody holds %2 notes, more than the %3 that can be exported")
                      .arg(name).arg(notes).arg(kMaxNotes);
+        return std::nullopt;
+    }
+    // Open keeps every line as a text of its own; the window's bound on the
+    // number of lines keeps that cost bounded here too. (Long lines cost the
+    // window their layout, not the exporter, so they stay allowed.)
+    const qsizetype lines = countLines(bytes);
+    if (lines > openbounds::kMaxFileLines) {
+        *error = QStringLiteral("%1: the file has %2 lines, more than the %3 a melody file can have")
+                     .arg(name).arg(lines).arg(openbounds::kMaxFileLines);
         return std::nullopt;
     }
 

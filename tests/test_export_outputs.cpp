@@ -257,6 +257,11 @@ void TestExportOutputs::noteLimit_data()
     QByteArray withJunk = manyNotes(kMaxNotes);
     withJunk.replace("\r\nend\r\n", "\r\nC\t3\r\n\r\nend\r\nC\t1\r\n");
     QTest::newRow("100000 notes, junk, a note after \"end\"") << withJunk << "midi" << 0 << QString();
+    // Few notes, but more lines than Open takes: each would cost a text.
+    QByteArray manyLines = manyNotes(4);
+    manyLines.replace("\r\nend\r\n", QByteArray("\r\n").repeated(2'000'000) + "end\r\n");
+    QTest::newRow("4 notes and 2,000,000 empty lines") << manyLines << "midi" << 1
+        << "the file has 2000037 lines, more than the 1001000 a melody file can have";
 }
 
 void TestExportOutputs::noteLimit()
