@@ -15,7 +15,7 @@ namespace {
 MainState sixteenNoteState()
 {
     MainState state = cMajor();
-    state.lblTopNum = QStringLiteral("16");
+    state.loopLengthText = QStringLiteral("16");
     return state;
 }
 

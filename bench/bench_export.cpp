@@ -55,10 +55,10 @@ struct Fixture {
     Fixture()
     {
         MainState state;
-        state.lblBottemNum = QStringLiteral("4/4");
-        state.lblModeVal = QStringLiteral("Major");
-        state.lblKeyVal = QStringLiteral("C");
-        state.Text1.setText(listing64());
+        state.timeSignatureText = QStringLiteral("4/4");
+        state.modeText = QStringLiteral("Major");
+        state.keyText = QStringLiteral("C");
+        state.melodyListing.setText(listing64());
         QFile file(dir.filePath(QStringLiteral("melody64.tnf")));
         if (file.open(QIODevice::WriteOnly))
             file.write(melodyRecord(state));
@@ -284,7 +284,7 @@ void BM_InterruptWhileMelodyIsRead(benchmark::State &run)
         QString listing = QStringLiteral("Note\tDuration");
         listing += QString(QStringLiteral("\r\nC\t1")).repeated(100000);
         listing += QString(QStringLiteral("\r\n")).repeated(800000);
-        state.Text1.setText(listing);
+        state.melodyListing.setText(listing);
         QFile file(melody);
         if (!file.open(QIODevice::WriteOnly) || file.write(melodyRecord(state)) < 0) {
             run.SkipWithError("cannot write the melody");

@@ -19,20 +19,20 @@ namespace {
 MainState sixteenNoteMelody()
 {
     MainState state = cMajor();
-    state.lblTopNum = QStringLiteral("16");
-    state.lblBottemNum = QStringLiteral("4/4");
-    state.Text1.reset();
+    state.loopLengthText = QStringLiteral("16");
+    state.timeSignatureText = QStringLiteral("4/4");
+    state.melodyListing.reset();
     for (int i = 0; i < 16; ++i)
-        state.Text1.append(listing::entry(state.lblnote[i % 8], 1));
+        state.melodyListing.append(listing::entry(state.degreeNames[i % 8], 1));
     return state;
 }
 
 MainState longListing(int lines)
 {
     MainState state = sixteenNoteMelody();
-    state.Text1.reset();
+    state.melodyListing.reset();
     for (int i = 0; i < lines; ++i)
-        state.Text1.append(listing::entry(state.lblnote[i % 8], qint16(1 << (i % 3))));
+        state.melodyListing.append(listing::entry(state.degreeNames[i % 8], qint16(1 << (i % 3))));
     return state;
 }
 
@@ -73,7 +73,7 @@ void BM_SaveThenOpen(benchmark::State &run)
         platform.openAnswers.push_back(path);
         open(state, platform);
         // Keep the listing from growing by one line per round.
-        state.Text1.setText(sixteenNoteMelody().Text1.text());
+        state.melodyListing.setText(sixteenNoteMelody().melodyListing.text());
     }
 }
 
@@ -92,7 +92,7 @@ void BM_Savestuff(benchmark::State &run)
     MainState state = sixteenNoteMelody();
     createScratchFile(state, dir.path());
     for (auto _ : run)
-        savestuff(state);
+        writeReport(state);
 }
 
 void BM_Reference_ReadLongFile(benchmark::State &run)
@@ -120,7 +120,7 @@ void BM_OpenLongFile(benchmark::State &run)
         platform.openAnswers.push_back(path);
         open(state, platform);
     }
-    run.counters["lines"] = double(state.fileLines.size());
+    run.counters["lines"] = double(state.openedLines.size());
 }
 
 }  // namespace

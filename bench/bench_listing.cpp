@@ -20,7 +20,7 @@ static void degreeCommandOnLongListing(benchmark::State &run)
     QString listing = QStringLiteral("Note\tDuration");
     for (int64_t i = 0; i < run.range(0); ++i)
         listing += QStringLiteral("\r\nC\t1");
-    window.state().Text1.setText(listing);
+    window.state().melodyListing.setText(listing);
     window.refresh();
     window.findChild<QComboBox *>(QStringLiteral("cmbMode"))->activated(0);
     window.findChild<QComboBox *>(QStringLiteral("cmbKey"))->activated(0);

@@ -9,39 +9,39 @@
 
 void generate(MainState &state, Platform &platform)
 {
-    if (!loopLength(state.lblTopNum))
+    if (!loopLength(state.loopLengthText))
         return;
-    if (state.mnunormal.checked)
+    if (state.normalStyleItem.checked)
         generateNormal(state, platform);
-    if (state.mnukestrian.checked)
+    if (state.kestrianStyleItem.checked)
         generateKestrian(state, platform);
-    if (state.mnunormal.checked)
-        state.mnuReduc.enabled = true;
+    if (state.normalStyleItem.checked)
+        state.reduceItem.enabled = true;
 }
 
 void generateNormal(MainState &state, Platform &platform)
 {
-    const std::optional<int> n = loopLength(state.lblTopNum);
+    const std::optional<int> n = loopLength(state.loopLengthText);
     if (!n)
         return;
 
-    state.Text1.reset();
-    state.npVal = 0;
+    state.melodyListing.reset();
+    state.nextSlot = 0;
     for (int i = 0; i != *n - 1; ++i) {
         drawRandom(state, platform, kLoopDrawSize);
-        if (const std::optional<Degree> degree = loopDegree(state.rVal)) {
+        if (const std::optional<Degree> degree = loopDegree(state.lastDraw)) {
             degreeCommand(state, platform, *degree);
-            state.melNotes[i] = noteText(state, *degree);
+            state.slotNotes[i] = noteText(state, *degree);
         } else {
             enterNote(state, platform, listing::kRestText);
-            state.melNotes[i] = listing::kRestText;
+            state.slotNotes[i] = listing::kRestText;
         }
-        ++state.npVal;
+        ++state.nextSlot;
     }
 
     // The closing note: root, third or fifth, never a rest.
     drawRandom(state, platform, kClosingDrawSize);
-    const Degree closing = closingDegree(state.rVal);
+    const Degree closing = closingDegree(state.lastDraw);
     degreeCommand(state, platform, closing);
-    state.melNotes[*n - 1] = noteText(state, closing);
+    state.slotNotes[*n - 1] = noteText(state, closing);
 }

@@ -8,24 +8,24 @@
 
 void chooseNormalStyle(MainState &state)
 {
-    state.mnunormal.checked = true;
-    state.mnukestrian.checked = false;
+    state.normalStyleItem.checked = true;
+    state.kestrianStyleItem.checked = false;
 }
 
 void chooseKestrianStyle(MainState &state)
 {
-    state.mnukestrian.checked = true;
-    state.mnunormal.checked = false;
+    state.kestrianStyleItem.checked = true;
+    state.normalStyleItem.checked = false;
     // The style ignores durations, so the duration items stay locked for the
     // rest of the run; their check marks keep deciding hand-entered notes.
-    for (MenuItem *item : {&state.mnuQurtNo, &state.mnuHalfNo, &state.mnuWholeNo,
-                           &state.mnuRanPic, &state.mnuManual})
+    for (MenuItem *item : {&state.quarterNotesItem, &state.halfNotesItem, &state.wholeNotesItem,
+                           &state.randomDurationsItem, &state.manualDurationsItem})
         item->enabled = false;
 }
 
 void generateKestrian(MainState &state, Platform &platform)
 {
-    const std::optional<int> n = loopLength(state.lblTopNum);
+    const std::optional<int> n = loopLength(state.loopLengthText);
     if (!n)
         return;
 
@@ -33,24 +33,24 @@ void generateKestrian(MainState &state, Platform &platform)
     int j = 1;
     for (int i = 0; i != *n - 1; ++i, ++j) {
         drawRandom(state, platform, kLoopDrawSize);
-        const std::optional<Degree> degree = loopDegree(state.rVal);
-        state.loopEntries[j] = listing::entry(degree ? noteText(state, *degree) : listing::kRestText, 1);
+        const std::optional<Degree> degree = loopDegree(state.lastDraw);
+        state.kestrianLoop[j] = listing::entry(degree ? noteText(state, *degree) : listing::kRestText, 1);
     }
 
     drawRandom(state, platform, kClosingDrawSize);
-    state.loopEntries[*n] = listing::entry(noteText(state, closingDegree(state.rVal)), 1);
+    state.kestrianLoop[*n] = listing::entry(noteText(state, closingDegree(state.lastDraw)), 1);
 
-    kesPrint(state);
+    listKestrianPattern(state);
 }
 
-void kesPrint(MainState &state)
+void listKestrianPattern(MainState &state)
 {
-    state.Text1.reset();
-    const std::optional<int> n = loopLength(state.lblTopNum);
+    state.melodyListing.reset();
+    const std::optional<int> n = loopLength(state.loopLengthText);
     if (!n)
         return;
     for (int position : kestrianPattern(*n))
-        state.Text1.append(state.loopEntries[position]);
+        state.melodyListing.append(state.kestrianLoop[position]);
 }
 
 QList<int> kestrianPattern(int n)

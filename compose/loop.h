@@ -9,7 +9,7 @@
 
 // What both generators share: the loop length and the meaning of a draw.
 
-// The loop length N shown in lblTopNum, when it is a whole number from 1 to
+// The loop length N shown in Melody Storage, when it is a whole number from 1 to
 // 16 written in decimal digits alone (leading zeros allowed, no sign, no
 // blanks); nothing otherwise.
 std::optional<int> loopLength(const QString &text);

@@ -8,8 +8,8 @@ QString noteText(const MainState &state, Degree degree)
 {
     const int index = int(degree);
     if (degree == Degree::Octave)
-        return listing::kOctaveMark + state.lblnote[index];
-    return state.lblnote[index];
+        return listing::kOctaveMark + state.degreeNames[index];
+    return state.degreeNames[index];
 }
 
 void degreeCommand(MainState &state, Platform &platform, Degree degree)
@@ -20,65 +20,65 @@ void degreeCommand(MainState &state, Platform &platform, Degree degree)
 void enterNote(MainState &state, Platform &platform, const QString &noteText)
 {
     chooseDuration(state, platform);
-    const QString entry = listing::entry(noteText, state.dur);
-    state.Text1.append(entry);
-    state.slotEntries[state.npVal] = entry;
-    state.slotDurs[state.npVal] = state.dur;
+    const QString entry = listing::entry(noteText, state.currentDuration);
+    state.melodyListing.append(entry);
+    state.slotEntries[state.nextSlot] = entry;
+    state.slotDurations[state.nextSlot] = state.currentDuration;
 }
 
 void chooseDuration(MainState &state, Platform &platform)
 {
-    if (state.mnuQurtNo.checked)
-        state.dur = 1;
-    if (state.mnuHalfNo.checked)
-        state.dur = 2;
-    if (state.mnuWholeNo.checked)
-        state.dur = 4;
-    if (state.mnuRanPic.checked)
+    if (state.quarterNotesItem.checked)
+        state.currentDuration = 1;
+    if (state.halfNotesItem.checked)
+        state.currentDuration = 2;
+    if (state.wholeNotesItem.checked)
+        state.currentDuration = 4;
+    if (state.randomDurationsItem.checked)
         randomDuration(state, platform);
-    if (state.mnuManual.checked)
+    if (state.manualDurationsItem.checked)
         optionDuration(state);
 }
 
 void randomDuration(MainState &state, Platform &platform)
 {
     drawRandom(state, platform, 3);
-    switch (state.rVal) {
-    case 0: state.dur = 1; break;
-    case 1: state.dur = 2; break;
-    case 2: state.dur = 4; break;
+    switch (state.lastDraw) {
+    case 0: state.currentDuration = 1; break;
+    case 1: state.currentDuration = 2; break;
+    case 2: state.currentDuration = 4; break;
     default: break;
     }
 }
 
 void optionDuration(MainState &state)
 {
-    // With no button selected dur keeps its last value.
-    if (state.optQurtNo.selected)
-        state.dur = 1;
-    if (state.optHalfNo.selected)
-        state.dur = 2;
-    if (state.optWholeNo.selected)
-        state.dur = 4;
+    // With no button selected the duration keeps its last value.
+    if (state.quarterNotesOption.selected)
+        state.currentDuration = 1;
+    if (state.halfNotesOption.selected)
+        state.currentDuration = 2;
+    if (state.wholeNotesOption.selected)
+        state.currentDuration = 4;
 }
 
 void globalDisplayCommand(MainState &state, DurationChoice choice)
 {
-    state.mnuQurtNo.checked = choice == DurationChoice::Quarter;
-    state.mnuHalfNo.checked = choice == DurationChoice::Half;
-    state.mnuWholeNo.checked = choice == DurationChoice::Whole;
-    state.mnuRanPic.checked = choice == DurationChoice::Random;
-    state.mnuManual.checked = choice == DurationChoice::Manual;
+    state.quarterNotesItem.checked = choice == DurationChoice::Quarter;
+    state.halfNotesItem.checked = choice == DurationChoice::Half;
+    state.wholeNotesItem.checked = choice == DurationChoice::Whole;
+    state.randomDurationsItem.checked = choice == DurationChoice::Random;
+    state.manualDurationsItem.checked = choice == DurationChoice::Manual;
 
     const bool manual = choice == DurationChoice::Manual;
-    state.optQurtNo.enabled = manual;
-    state.optHalfNo.enabled = manual;
-    state.optWholeNo.enabled = manual;
+    state.quarterNotesOption.enabled = manual;
+    state.halfNotesOption.enabled = manual;
+    state.wholeNotesOption.enabled = manual;
 }
 
 void displayOptionSelected(MainState &state, DisplayOption option)
 {
-    state.optQurtNo.selected = option == DisplayOption::Quarter;
-    state.optHalfNo.selected = option == DisplayOption::Half;
-    state.optWholeNo.selected = option == DisplayOption::Whole;
+    state.quarterNotesOption.selected = option == DisplayOption::Quarter;
+    state.halfNotesOption.selected = option == DisplayOption::Half;
+    state.wholeNotesOption.selected = option == DisplayOption::Whole;
 }

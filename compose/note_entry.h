@@ -21,14 +21,14 @@ QString noteText(const MainState &state, Degree degree);
 
 // What a degree command and a rest have in common: takes the current
 // duration, appends the note's entry to the listing and records it in slot
-// npVal.
+// nextSlot.
 void enterNote(MainState &state, Platform &platform, const QString &noteText);
 
 // A degree command: appends the degree's entry with the current duration to
-// the listing and records it in slot npVal.
+// the listing and records it in slot nextSlot.
 void degreeCommand(MainState &state, Platform &platform, Degree degree);
 
-// Sets dur from the duration choice that carries the check mark.
+// Sets the current duration from the duration choice that carries the check mark.
 void chooseDuration(MainState &state, Platform &platform);
 void randomDuration(MainState &state, Platform &platform);
 void optionDuration(MainState &state);

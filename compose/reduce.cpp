@@ -11,10 +11,10 @@ namespace {
 void mergePair(MainState &state, int &c, int n, qint16 mergedDuration)
 {
     if (c + 1 < n && state.slotEntries[c] == state.slotEntries[c + 1]) {
-        state.Text1.append(listing::entry(state.melNotes[c + 1], mergedDuration));
+        state.melodyListing.append(listing::entry(state.slotNotes[c + 1], mergedDuration));
         ++c;
     } else {
-        state.Text1.append(state.slotEntries[c]);
+        state.melodyListing.append(state.slotEntries[c]);
     }
 }
 
@@ -22,18 +22,18 @@ void mergePair(MainState &state, int &c, int n, qint16 mergedDuration)
 
 void reduceMelody(MainState &state)
 {
-    const std::optional<int> n = loopLength(state.lblTopNum);
+    const std::optional<int> n = loopLength(state.loopLengthText);
     if (!n)
         return;
 
-    state.Text1.reset();
+    state.melodyListing.reset();
     for (int c = 0; c < *n; ++c) {
-        if (state.slotDurs[c] == 1)
+        if (state.slotDurations[c] == 1)
             mergeQuarter(state, c, *n);
-        if (state.slotDurs[c] == 2)
+        if (state.slotDurations[c] == 2)
             mergeHalf(state, c, *n);
-        if (state.slotDurs[c] == 4)
-            state.Text1.append(state.slotEntries[c]);
+        if (state.slotDurations[c] == 4)
+            state.melodyListing.append(state.slotEntries[c]);
     }
 }
 

@@ -19,67 +19,62 @@ struct OpenTextFile {
 };
 
 // The whole working state of the main window. Widgets show it; commands read
-// and change it directly. Display fields carry the names of their controls.
+// and change it directly.
 struct MainState {
-    // --- The window's own variables ---------------------------------------
-    qint16 rVal = 0;         // last draw of drawRandom
-    qint16 npVal = 0;        // slot that the next degree command writes
-    qint16 dur = 0;          // current duration: 1, 2 or 4; 0 until first chosen
-    qint16 saveStat = 0;     // -1 while a Save As file is the current melody file
-    QString filnam;          // scratch report file name
-    QString filNam2;         // file name taken by the last Save As
-    qint16 degreeIndex = 0;  // degree name, 1 to 7, that printnote writes
-    std::array<QString, 65> melNotes;
-    std::array<QString, 17> loopEntries;  // Kestrian loop, positions 1 to N
-    std::array<qint16, 65> slotDurs{};
+    // --- The commands' working values --------------------------------------
+    qint16 lastDraw = 0;          // the number drawRandom drew last
+    qint16 nextSlot = 0;          // the slot that the next degree command writes
+    qint16 currentDuration = 0;   // 1, 2 or 4 (quarter, half, whole); 0 until first chosen
+    // Set by Save As, cleared by Print: Print and Print Preview show the
+    // melody file that Save As wrote rather than the report.
+    bool printsMelodyFile = false;
+    QString reportFileName;       // the report's scratch file, "tn.Dat"
+    QString saveAsPath;           // the file name taken by the last Save As
+    qint16 degreeIndex = 0;       // the degree, 1 to 7, whose name setDegreeName writes
+    // The last Normal melody, slot by slot, for Reduce: note texts, durations
+    // and listing entries.
+    std::array<QString, 65> slotNotes;
+    std::array<qint16, 65> slotDurations{};
     std::array<QString, 65> slotEntries;
-    std::array<qint16, 7> modeSteps{};
-    std::array<QString, 12> noteNames;
-    QStringList fileLines;  // lines of the file read by the last Open
-    OpenTextFile scratchStream;
-    OpenTextFile melodyStream;
+    std::array<QString, 17> kestrianLoop;  // listing entries of the loop, positions 1 to N
+    std::array<qint16, 7> modeSteps{};     // semitones from each degree to the next
+    std::array<QString, 12> chromaticNames;
+    QStringList openedLines;  // lines of the file read by the last Open
+    OpenTextFile reportFile;
+    OpenTextFile melodyFileInUse;  // the file Save writes, once Save As has named it
 
     RandomGenerator random;
-    FileDialogSettings CommonDialog1;
+    FileDialogSettings fileDialog;
 
-    // --- Display fields: texts --------------------------------------------
-    QString lblTopNum;     // loop length
-    QString lblBottemNum;  // time signature
-    QString lblModeVal;
-    QString lblKeyVal;
-    QString lblKeyHead;
-    std::array<QString, 8> lblnote;  // lblnote0 (root) to lblnote7 (octave)
-    Listing Text1;
+    // --- What the Melody Storage and Key Notes frames show -----------------
+    QString loopLengthText;
+    QString timeSignatureText;
+    QString modeText;
+    QString keyText;
+    QString keyHeadText;                 // the key, above the degree names
+    std::array<QString, 8> degreeNames;  // root to octave
+    Listing melodyListing;
 
     // --- Settings panel ---------------------------------------------------
-    OptionButton optManual{true};
-    OptionButton optAutomatic;
-    ComboBox cmbTop{{}, -1, QStringLiteral("# of Notes")};
-    ComboBox cmbBottem{{}, -1, QStringLiteral("Time Signature")};
-    ComboBox cmbMode{{}, -1, QStringLiteral("Mode")};
-    ComboBox cmbKey{{}, -1, QStringLiteral("Key")};
-    OptionButton optMLoop{true}, optRLoop;
-    OptionButton optMan{true}, optRan;
-    OptionButton optMM{true}, optMR;
-    OptionButton optMK{true}, optRK;
-    Control manMel, nInLoop, timSig, mode, key;  // frames
+    OptionButton manualSettings{true};
+    OptionButton automaticSettings;
+    ComboBox loopLengthList{{}, -1, QStringLiteral("# of Notes")};
+    ComboBox timeSignatureList{{}, -1, QStringLiteral("Time Signature")};
+    ComboBox modeList{{}, -1, QStringLiteral("Mode")};
+    ComboBox keyList{{}, -1, QStringLiteral("Key")};
+    OptionButton manualLoopLength{true}, randomLoopLength;
+    OptionButton manualTimeSignature{true}, randomTimeSignature;
+    OptionButton manualMode{true}, randomMode;
+    OptionButton manualKey{true}, randomKey;
+    Control manualMelodyFrame, loopLengthFrame, timeSignatureFrame, modeFrame, keyFrame;
 
     // --- Key Notes and Display Options ------------------------------------
-    Control cmdRoot, cmd2nd, cmd3rd, cmd4th, cmd5th, cmd6th, cmd7th, cmdOctave;
-    OptionButton optQurtNo, optHalfNo, optWholeNo;
+    std::array<Control, 8> degreeCommands;  // root to octave
+    OptionButton quarterNotesOption, halfNotesOption, wholeNotesOption;
 
     // --- Menu items whose check mark or enabled flag commands change -------
-    MenuItem mnuQurtNo{true}, mnuHalfNo, mnuWholeNo, mnuRanPic, mnuManual;
-    MenuItem mnunormal{true}, mnukestrian;
-    MenuItem mnuReduc;
-
-    // The eight degree commands, root to octave.
-    std::array<Control *, 8> degreeCommands()
-    {
-        return {&cmdRoot, &cmd2nd, &cmd3rd, &cmd4th, &cmd5th, &cmd6th, &cmd7th, &cmdOctave};
-    }
-    std::array<const Control *, 8> degreeCommands() const
-    {
-        return {&cmdRoot, &cmd2nd, &cmd3rd, &cmd4th, &cmd5th, &cmd6th, &cmd7th, &cmdOctave};
-    }
+    MenuItem quarterNotesItem{true}, halfNotesItem, wholeNotesItem, randomDurationsItem,
+        manualDurationsItem;
+    MenuItem normalStyleItem{true}, kestrianStyleItem;
+    MenuItem reduceItem;
 };

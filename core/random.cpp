@@ -38,5 +38,5 @@ void drawRandom(MainState &state, Platform &platform, qint16 n)
 {
     state.random.reseed(platform.secondsSinceMidnight());
     const double u = state.random.nextUnit();
-    state.rVal = qint16(std::floor(n * u));
+    state.lastDraw = qint16(std::floor(n * u));
 }

@@ -6,7 +6,7 @@
 struct MainState;
 class Platform;
 
-// Draws a whole number from 0 to n - 1 into state.rVal. Every draw first
+// Draws a whole number from 0 to n - 1 into state.lastDraw. Every draw first
 // folds the time of day into the generator, so draws made within one clock
 // reading still differ.
 void drawRandom(MainState &state, Platform &platform, qint16 n);

@@ -30,43 +30,43 @@ const std::array<std::array<qint16, 7>, 7> kModeSteps = {{
 
 }  // namespace scale
 
-void fillNoteNames(MainState &state)
+void fillChromaticNames(MainState &state)
 {
-    state.noteNames = scale::kNoteNames;
+    state.chromaticNames = scale::kNoteNames;
 }
 
 void modeSelection(MainState &state)
 {
     // With nothing selected there is no mode to show.
-    if (!state.cmbMode.hasSelection())
+    if (!state.modeList.hasSelection())
         return;
-    state.lblModeVal = state.cmbMode.selectedText();
+    state.modeText = state.modeList.selectedText();
     setModeSteps(state);
-    state.cmbKey.enabled = true;
+    state.keyList.enabled = true;
 }
 
 void keySelection(MainState &state)
 {
-    if (!state.cmbKey.hasSelection())
+    if (!state.keyList.hasSelection())
         return;
-    const QString key = state.cmbKey.selectedText();
-    state.lblKeyVal = key;
-    state.lblKeyHead = key;
-    state.lblnote[0] = key;
+    const QString key = state.keyList.selectedText();
+    state.keyText = key;
+    state.keyHeadText = key;
+    state.degreeNames[0] = key;
     buildScale(state);
     enableDegrees(state);
 }
 
 void setModeSteps(MainState &state)
 {
-    const int m = state.cmbMode.selected;
+    const int m = state.modeList.selected;
     if (m >= 0 && m < int(scale::kModeSteps.size()))
         state.modeSteps = scale::kModeSteps[m];
 }
 
-void translator(const MainState &state, qint16 &pitch)
+void readKeyPitch(const MainState &state, qint16 &pitch)
 {
-    const int k = state.cmbKey.selected;
+    const int k = state.keyList.selected;
     if (k >= 0 && k <= 11)
         pitch = qint16(k + 1);
 }
@@ -74,7 +74,7 @@ void translator(const MainState &state, qint16 &pitch)
 void buildScale(MainState &state)
 {
     qint16 p = 0;
-    translator(state, p);
+    readKeyPitch(state, p);
     state.degreeIndex = 0;
     for (int i = 0; i < 7; ++i) {
         ++state.degreeIndex;
@@ -83,18 +83,18 @@ void buildScale(MainState &state)
             p -= 12;
         // Guards the table read for the one case the window never allows:
         // no key selected, so p never left 0.
-        printnote(state, p >= 1 && p <= 12 ? state.noteNames[p - 1] : QString());
+        setDegreeName(state, p >= 1 && p <= 12 ? state.chromaticNames[p - 1] : QString());
     }
 }
 
-void printnote(MainState &state, const QString &name)
+void setDegreeName(MainState &state, const QString &name)
 {
     if (state.degreeIndex >= 1 && state.degreeIndex <= 7)
-        state.lblnote[state.degreeIndex] = name;
+        state.degreeNames[state.degreeIndex] = name;
 }
 
 void enableDegrees(MainState &state)
 {
-    for (Control *command : state.degreeCommands())
-        command->enabled = true;
+    for (Control &command : state.degreeCommands)
+        command.enabled = true;
 }

@@ -21,16 +21,16 @@ extern const std::array<std::array<qint16, 7>, 7> kModeSteps;
 }  // namespace scale
 
 // Fills noteNames with the twelve chromatic names.
-void fillNoteNames(MainState &state);
+void fillChromaticNames(MainState &state);
 
-// Runs when an entry of cmbMode becomes selected.
+// Runs when an entry of the mode list becomes selected.
 void modeSelection(MainState &state);
-// Runs when an entry of cmbKey becomes selected.
+// Runs when an entry of the key list becomes selected.
 void keySelection(MainState &state);
 
 void setModeSteps(MainState &state);
 // Sets pitch to the selected key's pitch number, or leaves it unchanged.
-void translator(const MainState &state, qint16 &pitch);
+void readKeyPitch(const MainState &state, qint16 &pitch);
 void buildScale(MainState &state);
-void printnote(MainState &state, const QString &name);
+void setDegreeName(MainState &state, const QString &name);
 void enableDegrees(MainState &state);

@@ -82,7 +82,7 @@ std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString 
     // Open itself takes any text; a file without the record's headings was
     // not written by Save and is refused rather than exported as an empty
     // or made-up melody.
-    if (!recordtext::hasHeadings(state.fileLines)) {
+    if (!recordtext::hasHeadings(state.openedLines)) {
         *error = QStringLiteral("%1: not a Tunovo melody file: %2").arg(name, whyNoMelody(bytes));
         return std::nullopt;
     }
@@ -90,10 +90,10 @@ std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString 
     MelodySource source;
     source.fileName = name;
     source.title = title;
-    source.timeSignature = state.lblBottemNum;
-    source.mode = state.lblModeVal;
-    source.key = state.lblKeyVal;
-    source.listing = state.Text1.text();
+    source.timeSignature = state.timeSignatureText;
+    source.mode = state.modeText;
+    source.key = state.keyText;
+    source.listing = state.melodyListing.text();
     return source;
 }
 

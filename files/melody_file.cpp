@@ -43,20 +43,20 @@ QStringList trimmedLines(QByteArrayView bytes)
 QByteArray melodyRecord(const MainState &state)
 {
     QString text = recordtext::settingsLines(state);
-    text += state.lblKeyHead + kCrLf;
-    for (const QString &name : state.lblnote)
+    text += state.keyHeadText + kCrLf;
+    for (const QString &name : state.degreeNames)
         text += name + kCrLf;
     text += recordtext::melodyHeading();
-    text += state.Text1.text() + kCrLf + kEnd + kCrLf;
+    text += state.melodyListing.text() + kCrLf + kEnd + kCrLf;
     return codepage::encode(text);
 }
 
-bool savestuff1(MainState &state, QString *error)
+bool writeMelodyFile(MainState &state, QString *error)
 {
-    if (!state.melodyStream.isOpen())
+    if (!state.melodyFileInUse.isOpen())
         return false;
     try {
-        return textfile::writeWholeFile(state.melodyStream.path, melodyRecord(state), error);
+        return textfile::writeWholeFile(state.melodyFileInUse.path, melodyRecord(state), error);
     } catch (const std::bad_alloc &) {
         if (error)
             *error = outOfMemory();
@@ -69,9 +69,9 @@ namespace {
 bool saveRecord(MainState &state, Platform &platform)
 {
     QString reason;
-    const bool saved = savestuff1(state, &reason);
+    const bool saved = writeMelodyFile(state, &reason);
     if (!saved)
-        platform.showFailure(state.melodyStream.path, reason);
+        platform.showFailure(state.melodyFileInUse.path, reason);
     return saved;
 }
 
@@ -79,31 +79,31 @@ bool saveRecord(MainState &state, Platform &platform)
 
 void saveAs(MainState &state, Platform &platform)
 {
-    const std::optional<QString> chosen = platform.saveFileName(state.CommonDialog1);
+    const std::optional<QString> chosen = platform.saveFileName(state.fileDialog);
     if (!chosen)
         return;
-    const OpenTextFile earlier = state.melodyStream;
-    state.filNam2 = QFileInfo(*chosen).absoluteFilePath();
-    state.saveStat = -1;
+    const OpenTextFile earlier = state.melodyFileInUse;
+    state.saveAsPath = QFileInfo(*chosen).absoluteFilePath();
+    state.printsMelodyFile = true;
     QString reason;
     bool saved = false;
-    if (textfile::canCreate(state.filNam2, &reason)) {
-        state.melodyStream.path = state.filNam2;
+    if (textfile::canCreate(state.saveAsPath, &reason)) {
+        state.melodyFileInUse.path = state.saveAsPath;
         saved = saveRecord(state, platform);
     } else {
-        platform.showFailure(state.filNam2, reason);
+        platform.showFailure(state.saveAsPath, reason);
     }
     // A file that could not be created or written (a full disk, say) is not
     // the one Save writes to without asking, and neither is the earlier file
     // under the name that just failed; another earlier file stays current.
     if (!saved)
-        state.melodyStream = earlier.path == state.filNam2 ? OpenTextFile() : earlier;
+        state.melodyFileInUse = earlier.path == state.saveAsPath ? OpenTextFile() : earlier;
 }
 
 bool saveAsFileInUse(const MainState &state)
 {
-    return state.saveStat == -1 && state.melodyStream.isOpen()
-        && state.melodyStream.path == state.filNam2;
+    return state.printsMelodyFile && state.melodyFileInUse.isOpen()
+        && state.melodyFileInUse.path == state.saveAsPath;
 }
 
 void save(MainState &state, Platform &platform)
@@ -119,7 +119,7 @@ void save(MainState &state, Platform &platform)
 
 void open(MainState &state, Platform &platform)
 {
-    const std::optional<QString> chosen = platform.openFileName(state.CommonDialog1);
+    const std::optional<QString> chosen = platform.openFileName(state.fileDialog);
     if (!chosen)
         return;
     try {
@@ -141,24 +141,24 @@ void open(MainState &state, Platform &platform)
 
 void openRecord(MainState &state, QByteArrayView bytes)
 {
-    state.fileLines = trimmedLines(bytes);
-    const QStringList &lines = state.fileLines;
+    state.openedLines = trimmedLines(bytes);
+    const QStringList &lines = state.openedLines;
 
     // A short file fills the fields in this order up to its last line.
     const std::array<std::pair<QString *, int>, 13> fields = {{
-        {&state.lblTopNum, 4},
-        {&state.lblBottemNum, 8},
-        {&state.lblModeVal, 12},
-        {&state.lblKeyVal, 16},
-        {&state.lblKeyHead, 20},
-        {&state.lblnote[0], 21},
-        {&state.lblnote[1], 22},
-        {&state.lblnote[2], 23},
-        {&state.lblnote[3], 24},
-        {&state.lblnote[4], 25},
-        {&state.lblnote[5], 26},
-        {&state.lblnote[6], 27},
-        {&state.lblnote[7], 28},
+        {&state.loopLengthText, 4},
+        {&state.timeSignatureText, 8},
+        {&state.modeText, 12},
+        {&state.keyText, 16},
+        {&state.keyHeadText, 20},
+        {&state.degreeNames[0], 21},
+        {&state.degreeNames[1], 22},
+        {&state.degreeNames[2], 23},
+        {&state.degreeNames[3], 24},
+        {&state.degreeNames[4], 25},
+        {&state.degreeNames[5], 26},
+        {&state.degreeNames[6], 27},
+        {&state.degreeNames[7], 28},
     }};
     for (const auto &[field, line] : fields) {
         if (line >= lines.size())
@@ -171,5 +171,5 @@ void openRecord(MainState &state, QByteArrayView bytes)
         listing += lines.at(k);
         listing += kCrLf;
     }
-    state.Text1.setText(listing);
+    state.melodyListing.setText(listing);
 }

@@ -14,7 +14,7 @@ QByteArray melodyRecord(const MainState &state);
 // Writes the melody record into the current melody file. Returns false when
 // there is no current file or the write failed (error then says why); the old
 // file then stays whole.
-bool savestuff1(MainState &state, QString *error = nullptr);
+bool writeMelodyFile(MainState &state, QString *error = nullptr);
 
 // Whether the melody file in use is the one the last Save As named and
 // created: the file Save writes and Print shows.
@@ -27,6 +27,6 @@ void saveAs(MainState &state, Platform &platform);
 void save(MainState &state, Platform &platform);
 void open(MainState &state, Platform &platform);
 
-// What Open does with the bytes of the file it has read: fills fileLines and
+// What Open does with the bytes of the file it has read: fills openedLines and
 // puts the record's texts back into the display fields and the listing.
 void openRecord(MainState &state, QByteArrayView bytes);

@@ -39,10 +39,10 @@ QString settingsLines(const MainState &state)
     const auto section = [&](const QString &heading, const QString &value) {
         text += heading + kCrLf + kDashes + kCrLf + value + kCrLf + kCrLf;
     };
-    section(headingText(0), state.lblTopNum);
-    section(headingText(1), state.lblBottemNum);
-    section(headingText(2), state.lblModeVal);
-    section(headingText(3), state.lblKeyVal);
+    section(headingText(0), state.loopLengthText);
+    section(headingText(1), state.timeSignatureText);
+    section(headingText(2), state.modeText);
+    section(headingText(3), state.keyText);
     text += headingText(4) + kCrLf + kDashes + kCrLf;
     return text;
 }

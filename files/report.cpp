@@ -36,17 +36,17 @@ std::optional<QByteArray> currentMelodyFile(const MainState &state)
 {
     if (!saveAsFileInUse(state))
         return std::nullopt;
-    return textfile::readWholeFile(state.filNam2);
+    return textfile::readWholeFile(state.saveAsPath);
 }
 
 QString scratchName(const MainState &state)
 {
-    return state.scratchStream.isOpen() ? state.scratchStream.path : state.filnam;
+    return state.reportFile.isOpen() ? state.reportFile.path : state.reportFileName;
 }
 
 bool writeScratch(const MainState &state, const QByteArray &written)
 {
-    return !state.scratchStream.isOpen() || textfile::replaceEntry(state.scratchStream.path, written);
+    return !state.reportFile.isOpen() || textfile::replaceEntry(state.reportFile.path, written);
 }
 
 struct PrintSource {
@@ -65,7 +65,7 @@ PrintSource printSource(const MainState &state)
     const QByteArray written = report(state);
     writeScratch(state, written);
     if (std::optional<QByteArray> melody = currentMelodyFile(state))
-        return {*melody, state.filNam2};
+        return {*melody, state.saveAsPath};
     return {written, scratchName(state)};
 }
 
@@ -74,27 +74,27 @@ PrintSource printSource(const MainState &state)
 QByteArray report(const MainState &state)
 {
     QString text = recordtext::settingsLines(state);
-    text += kKeyLabels[0] + state.lblKeyHead + kCrLf;
+    text += kKeyLabels[0] + state.keyHeadText + kCrLf;
     for (int i = 0; i < 8; ++i)
-        text += kKeyLabels[i + 1] + state.lblnote[i] + kCrLf;
+        text += kKeyLabels[i + 1] + state.degreeNames[i] + kCrLf;
     text += recordtext::melodyHeading();
-    text += state.Text1.text() + kCrLf;
+    text += state.melodyListing.text() + kCrLf;
     return codepage::encode(text);
 }
 
 void createScratchFile(MainState &state, const QString &folder)
 {
-    state.filnam = QStringLiteral("tn.Dat");
-    state.scratchStream.path.clear();
+    state.reportFileName = QStringLiteral("tn.Dat");
+    state.reportFile.path.clear();
     // Resolved once, so that later file dialogs in other folders do not move it.
-    const QString path = QDir::cleanPath(QFileInfo(QDir(folder), state.filnam).absoluteFilePath());
+    const QString path = QDir::cleanPath(QFileInfo(QDir(folder), state.reportFileName).absoluteFilePath());
     // A new file takes the entry's place: whatever someone planted under that
     // name (a link to another file, a pipe) is never written through.
     if (textfile::replaceEntry(path, QByteArray()))
-        state.scratchStream.path = path;
+        state.reportFile.path = path;
 }
 
-bool savestuff(const MainState &state)
+bool writeReport(const MainState &state)
 {
     return writeScratch(state, report(state));
 }
@@ -119,7 +119,7 @@ void print(MainState &state, Platform &platform)
     }
     if (!printer->endDocument())
         return printerFailed();
-    state.saveStat = 0;
+    state.printsMelodyFile = false;
 }
 
 QString printPreviewText(MainState &state)

@@ -18,13 +18,13 @@ void createScratchFile(MainState &state, const QString &folder);
 
 // Writes the report into the scratch file, if there is one. Returns false
 // when the scratch file could not be written.
-bool savestuff(const MainState &state);
+bool writeReport(const MainState &state);
 
 // The Print command. A cancelled printer dialog ends it with nothing shown;
 // any other failure ends it and the platform shows the file and why.
 void print(MainState &state, Platform &platform);
 
 // The text the Print Preview window shows when it opens: writes the report,
-// then reads back the source that saveStat chooses, each line with CR LF.
+// then reads back the source that printsMelodyFile chooses, each line with CR LF.
 // A current melody file that cannot be read gives way to the report.
 QString printPreviewText(MainState &state);

@@ -21,9 +21,9 @@ using fuzzchecks::kLinesForAllFields;
 
 std::array<const QString *, 13> displayFields(const MainState &s)
 {
-    return {&s.lblTopNum, &s.lblBottemNum, &s.lblModeVal, &s.lblKeyVal, &s.lblKeyHead,
-            &s.lblnote[0], &s.lblnote[1],  &s.lblnote[2], &s.lblnote[3], &s.lblnote[4],
-            &s.lblnote[5], &s.lblnote[6],  &s.lblnote[7]};
+    return {&s.loopLengthText, &s.timeSignatureText, &s.modeText, &s.keyText, &s.keyHeadText,
+            &s.degreeNames[0], &s.degreeNames[1],  &s.degreeNames[2], &s.degreeNames[3], &s.degreeNames[4],
+            &s.degreeNames[5], &s.degreeNames[6],  &s.degreeNames[7]};
 }
 
 QString checkFields(const MainState &state, const QStringList &lines)
@@ -42,13 +42,13 @@ QString checkFields(const MainState &state, const QStringList &lines)
 QString checkListing(const MainState &state, const QStringList &lines)
 {
     if (lines.size() < kLinesForAllFields) {
-        if (state.Text1.text() != listing::kInitial || state.Text1.revision() != 0)
+        if (state.melodyListing.text() != listing::kInitial || state.melodyListing.revision() != 0)
             return QStringLiteral("a file of %1 lines changed the listing").arg(lines.size());
         return {};
     }
-    if (!state.Text1.text().startsWith(QLatin1Char(' ')))
+    if (!state.melodyListing.text().startsWith(QLatin1Char(' ')))
         return QStringLiteral("the listing does not start with a blank");
-    if (state.Text1.text() != expectedListing(lines))
+    if (state.melodyListing.text() != expectedListing(lines))
         return QStringLiteral("the listing is not the record's lines from line 32 to \"end\"");
     return {};
 }
@@ -67,7 +67,7 @@ QString checkSaveAndReopen(const MainState &opened)
             return QStringLiteral("display field from line %1 changed on save and reopen")
                 .arg(kFieldLines[i]);
     }
-    if (reopened.Text1.text() != opened.Text1.text() + kCrLf)
+    if (reopened.melodyListing.text() != opened.melodyListing.text() + kCrLf)
         return QStringLiteral("the listing did not gain exactly one CR LF on save and reopen");
     return {};
 }
@@ -85,8 +85,8 @@ QString checkOpen(QByteArrayView bytes)
     openRecord(state, bytes);
 
     const QStringList lines = plainLines(bytes);
-    if (state.fileLines != lines)
-        return QStringLiteral("fileLines are not the file's lines without their blanks");
+    if (state.openedLines != lines)
+        return QStringLiteral("openedLines are not the file's lines without their blanks");
     if (QString fault = checkFields(state, lines); !fault.isEmpty())
         return fault;
     if (QString fault = checkListing(state, lines); !fault.isEmpty())

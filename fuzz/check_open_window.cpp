@@ -48,15 +48,15 @@ enum class Pick { File, LinkToFile, Missing, Folder, Fifo, InMissingFolder, Coun
 struct Snapshot {
     std::array<QString, 13> fields;
     QString listing;
-    QStringList fileLines;
-    qint16 saveStat;
-    QString filNam2;
+    QStringList openedLines;
+    bool printsMelodyFile;
+    QString saveAsPath;
 
     explicit Snapshot(const MainState &s)
-        : fields{s.lblTopNum, s.lblBottemNum, s.lblModeVal, s.lblKeyVal, s.lblKeyHead,
-                 s.lblnote[0], s.lblnote[1], s.lblnote[2], s.lblnote[3], s.lblnote[4],
-                 s.lblnote[5], s.lblnote[6], s.lblnote[7]},
-          listing(s.Text1.text()), fileLines(s.fileLines), saveStat(s.saveStat), filNam2(s.filNam2)
+        : fields{s.loopLengthText, s.timeSignatureText, s.modeText, s.keyText, s.keyHeadText,
+                 s.degreeNames[0], s.degreeNames[1], s.degreeNames[2], s.degreeNames[3], s.degreeNames[4],
+                 s.degreeNames[5], s.degreeNames[6], s.degreeNames[7]},
+          listing(s.melodyListing.text()), openedLines(s.openedLines), printsMelodyFile(s.printsMelodyFile), saveAsPath(s.saveAsPath)
     {
     }
 };
@@ -148,8 +148,8 @@ private:
         const Snapshot after(state);
         if (after.fields != before.fields || after.listing != before.listing)
             return QStringLiteral("a file that cannot be read changed the melody");
-        if (after.fileLines != before.fileLines)
-            return QStringLiteral("a file that cannot be read changed fileLines");
+        if (after.openedLines != before.openedLines)
+            return QStringLiteral("a file that cannot be read changed openedLines");
         return {};
     }
 
@@ -157,8 +157,8 @@ private:
     {
         const QStringList lines = fuzzchecks::plainLines(bytes);
         const Snapshot after(state);
-        if (after.fileLines != lines)
-            return QStringLiteral("fileLines are not the file's lines without their blanks");
+        if (after.openedLines != lines)
+            return QStringLiteral("openedLines are not the file's lines without their blanks");
         for (size_t i = 0; i < kFieldLines.size(); ++i) {
             const int line = kFieldLines[i];
             // A short file changes the fields up to its last line only.
@@ -170,7 +170,7 @@ private:
             lines.size() >= kLinesForAllFields ? fuzzchecks::expectedListing(lines) : before.listing;
         if (after.listing != listing)
             return QStringLiteral("the listing is wrong for a file of %1 lines").arg(lines.size());
-        if (after.saveStat != before.saveStat || after.filNam2 != before.filNam2)
+        if (after.printsMelodyFile != before.printsMelodyFile || after.saveAsPath != before.saveAsPath)
             return QStringLiteral("Open changed the save status");
         return {};
     }

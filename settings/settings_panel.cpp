@@ -29,17 +29,17 @@ SettingParts partsOf(MainState &state, Setting setting)
 {
     switch (setting) {
     case Setting::LoopLength:
-        return {state.cmbTop, state.optMLoop, state.optRLoop, QStringLiteral("# of Notes"), 16,
+        return {state.loopLengthList, state.manualLoopLength, state.randomLoopLength, QStringLiteral("# of Notes"), 16,
                 loopLengthSelection};
     case Setting::TimeSignature:
-        return {state.cmbBottem, state.optMan, state.optRan, QStringLiteral("Time Signature"), 7,
+        return {state.timeSignatureList, state.manualTimeSignature, state.randomTimeSignature, QStringLiteral("Time Signature"), 7,
                 timeSignatureSelection};
     case Setting::Mode:
-        return {state.cmbMode, state.optMM, state.optMR, QStringLiteral("Mode"), 7, modeSelection};
+        return {state.modeList, state.manualMode, state.randomMode, QStringLiteral("Mode"), 7, modeSelection};
     case Setting::Key:
         break;
     }
-    return {state.cmbKey, state.optMK, state.optRK, QStringLiteral("Key"), 12, keySelection};
+    return {state.keyList, state.manualKey, state.randomKey, QStringLiteral("Key"), 12, keySelection};
 }
 
 constexpr std::array kAllSettings = {Setting::LoopLength, Setting::TimeSignature, Setting::Mode,
@@ -55,7 +55,7 @@ void setSettingsControlsEnabled(MainState &state, bool enabled)
         parts.manual.enabled = enabled;
         parts.random.enabled = enabled;
     }
-    for (Control *frame : {&state.timSig, &state.mode, &state.key, &state.manMel, &state.nInLoop})
+    for (Control *frame : {&state.timeSignatureFrame, &state.modeFrame, &state.keyFrame, &state.manualMelodyFrame, &state.loopLengthFrame})
         frame->enabled = enabled;
 }
 
@@ -65,13 +65,13 @@ void randomBehaviour(MainState &state, Platform &platform, Setting setting)
 {
     const qint16 n = partsOf(state, setting).drawSize;
     drawRandom(state, platform, n);
-    if (state.rVal >= 0 && state.rVal < n)
-        selectEntry(state, setting, state.rVal);
+    if (state.lastDraw >= 0 && state.lastDraw < n)
+        selectEntry(state, setting, state.lastDraw);
 }
 
 }  // namespace
 
-void loadStuff(MainState &state)
+void prepareSettingsPanel(MainState &state)
 {
     for (Setting setting : kAllSettings) {
         ComboBox &list = partsOf(state, setting).list;
@@ -79,20 +79,20 @@ void loadStuff(MainState &state)
         list.selected = -1;
     }
     for (int i = 1; i <= 16; ++i)
-        state.cmbTop.entries.append(QString::number(i));
-    state.cmbBottem.entries = kTimeSignatures;
-    state.cmbMode.entries = scale::kModeNames;
-    fillNoteNames(state);
-    for (const QString &name : state.noteNames)
-        state.cmbKey.entries.append(name);
+        state.loopLengthList.entries.append(QString::number(i));
+    state.timeSignatureList.entries = kTimeSignatures;
+    state.modeList.entries = scale::kModeNames;
+    fillChromaticNames(state);
+    for (const QString &name : state.chromaticNames)
+        state.keyList.entries.append(name);
 
-    for (Control *command : state.degreeCommands())
-        command->enabled = false;
-    state.cmbKey.enabled = false;
-    state.mnuReduc.enabled = false;
-    state.optQurtNo.enabled = false;
-    state.optHalfNo.enabled = false;
-    state.optWholeNo.enabled = false;
+    for (Control &command : state.degreeCommands)
+        command.enabled = false;
+    state.keyList.enabled = false;
+    state.reduceItem.enabled = false;
+    state.quarterNotesOption.enabled = false;
+    state.halfNotesOption.enabled = false;
+    state.wholeNotesOption.enabled = false;
 }
 
 void selectEntry(MainState &state, Setting setting, int position)
@@ -107,17 +107,17 @@ void selectEntry(MainState &state, Setting setting, int position)
 
 void loopLengthSelection(MainState &state)
 {
-    if (state.cmbTop.hasSelection())
-        state.lblTopNum = state.cmbTop.selectedText();
+    if (state.loopLengthList.hasSelection())
+        state.loopLengthText = state.loopLengthList.selectedText();
 }
 
 void timeSignatureSelection(MainState &state)
 {
-    if (state.cmbBottem.hasSelection())
-        state.lblBottemNum = state.cmbBottem.selectedText();
+    if (state.timeSignatureList.hasSelection())
+        state.timeSignatureText = state.timeSignatureList.selectedText();
 }
 
-void manualButton(MainState &state, Setting setting)
+void chooseManually(MainState &state, Setting setting)
 {
     SettingParts parts = partsOf(state, setting);
     parts.manual.selected = true;
@@ -128,7 +128,7 @@ void manualButton(MainState &state, Setting setting)
     parts.list.editText.clear();
 }
 
-void randomButton(MainState &state, Platform &platform, Setting setting)
+void chooseRandomly(MainState &state, Platform &platform, Setting setting)
 {
     SettingParts parts = partsOf(state, setting);
     parts.random.selected = true;
@@ -136,10 +136,10 @@ void randomButton(MainState &state, Platform &platform, Setting setting)
     randomBehaviour(state, platform, setting);
 }
 
-void automatic(MainState &state, Platform &platform)
+void automaticSelected(MainState &state, Platform &platform)
 {
-    state.optAutomatic.selected = true;
-    state.optManual.selected = false;
+    state.automaticSettings.selected = true;
+    state.manualSettings.selected = false;
     // The mode comes before the key, so that the key's scale is built with it.
     randomBehaviour(state, platform, Setting::TimeSignature);
     randomBehaviour(state, platform, Setting::Mode);
@@ -148,26 +148,26 @@ void automatic(MainState &state, Platform &platform)
     setSettingsControlsEnabled(state, false);
 }
 
-void manualBehaviour(MainState &state)
+void manualSettingsSelected(MainState &state)
 {
     setSettingsControlsEnabled(state, true);
-    state.optManual.selected = true;
-    state.optAutomatic.selected = false;
+    state.manualSettings.selected = true;
+    state.automaticSettings.selected = false;
 }
 
 void newMelody(MainState &state)
 {
-    for (QString *field : {&state.lblTopNum, &state.lblBottemNum, &state.lblModeVal,
-                           &state.lblKeyVal, &state.lblKeyHead})
+    for (QString *field : {&state.loopLengthText, &state.timeSignatureText, &state.modeText,
+                           &state.keyText, &state.keyHeadText})
         field->clear();
-    for (QString &name : state.lblnote)
+    for (QString &name : state.degreeNames)
         name.clear();
-    state.Text1.reset();
-    manualBehaviour(state);
+    state.melodyListing.reset();
+    manualSettingsSelected(state);
     for (Setting setting : kAllSettings) {
         SettingParts parts = partsOf(state, setting);
         parts.list.selected = -1;
         parts.list.editText = parts.prompt;
     }
-    loadStuff(state);
+    prepareSettingsPanel(state);
 }

@@ -9,7 +9,7 @@ enum class Setting { LoopLength, TimeSignature, Mode, Key };
 
 // Fills the four lists and the note-name table and locks the degree
 // commands, the key list, Reduce and the Display Options buttons.
-void loadStuff(MainState &state);
+void prepareSettingsPanel(MainState &state);
 
 // Selects the entry at position in the setting's list and runs that list's
 // selection behaviour at once, also when the entry was already selected.
@@ -21,15 +21,15 @@ void loopLengthSelection(MainState &state);
 void timeSignatureSelection(MainState &state);
 
 // A setting's Manual button: clears the list's selection.
-void manualButton(MainState &state, Setting setting);
+void chooseManually(MainState &state, Setting setting);
 // A setting's Random button: draws a position and selects it.
-void randomButton(MainState &state, Platform &platform, Setting setting);
+void chooseRandomly(MainState &state, Platform &platform, Setting setting);
 
-// optAutomatic selected: draws all four settings, then disables the 17
+// Automatic selected: draws all four settings, then disables the 17
 // settings controls.
-void automatic(MainState &state, Platform &platform);
-// optManual selected (and run by New): re-enables the 17 settings controls.
-void manualBehaviour(MainState &state);
+void automaticSelected(MainState &state, Platform &platform);
+// Manual selected (and run by New): re-enables the 17 settings controls.
+void manualSettingsSelected(MainState &state);
 
 // The New command.
 void newMelody(MainState &state);

@@ -130,7 +130,7 @@ void TestCaptions::listsShowTheStartOfTheirTexts()
     // Every entry of every list, chosen at random or by Automatic, is shown
     // from its first letter, however long it is.
     for (int i = 0; i < 7; ++i) {
-        ComboBox &list = main.window->state().cmbMode;
+        ComboBox &list = main.window->state().modeList;
         list.selected = i;
         list.editText = list.entries.value(i);
         main.window->refresh();
@@ -143,9 +143,9 @@ void TestCaptions::fieldsShowPlainText()
 {
     StartedMainWindow main;
     const QString markup = QStringLiteral("<b>D</b>");
-    main.window->state().lblKeyVal = markup;
-    main.window->state().lblKeyHead = markup;
-    main.window->state().lblnote[3] = markup;
+    main.window->state().keyText = markup;
+    main.window->state().keyHeadText = markup;
+    main.window->state().degreeNames[3] = markup;
     main.window->refresh();
     for (const char *name : {"lblKeyVal", "lblKeyHead", "lblnote3"}) {
         auto *label = main.find<QLabel>(name);

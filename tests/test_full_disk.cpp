@@ -130,13 +130,13 @@ void TestFullDisk::runningOutOfRoomKeepsEarlierFiles()
     createScratchFile(state, folder.path());
     m_platform.saveAnswers = {file("a.tnf"), file("a.tnf")};
     saveAs(state, m_platform);
-    QVERIFY(savestuff(state));
+    QVERIFY(writeReport(state));
     const QByteArray melody = readBytes(file("a.tnf"));
     const QByteArray scratch = readBytes(file("tn.Dat"));
     QCOMPARE(melody.size(), 385);
     QCOMPARE(scratch.size(), 461);
 
-    state.Text1.setText(kOtherListing);
+    state.melodyListing.setText(kOtherListing);
     {
         std::optional<FileSizeLimit> limit;
         if (fullDisk) {
@@ -150,7 +150,7 @@ void TestFullDisk::runningOutOfRoomKeepsEarlierFiles()
         } else if (command == "saveAs") {
             saveAs(state, m_platform);
         } else {
-            state.saveStat = 0;
+            state.printsMelodyFile = false;
             print(state, m_platform);
         }
     }

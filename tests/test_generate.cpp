@@ -18,7 +18,7 @@ const QString H = QStringLiteral("Note\tDuration");
 // The listing's entries, without the header line.
 QStringList entries(const MainState &state)
 {
-    QStringList lines = state.Text1.text().split(QStringLiteral("\r\n"));
+    QStringList lines = state.melodyListing.text().split(QStringLiteral("\r\n"));
     lines.removeFirst();
     return lines;
 }
@@ -28,8 +28,8 @@ void markSlots(MainState &state)
 {
     for (int k = 0; k < 65; ++k) {
         state.slotEntries[k] = QStringLiteral("old %1").arg(k);
-        state.slotDurs[k] = 99;
-        state.melNotes[k] = QStringLiteral("old");
+        state.slotDurations[k] = 99;
+        state.slotNotes[k] = QStringLiteral("old");
     }
 }
 
@@ -105,43 +105,43 @@ void TestGenerate::badLoopLengthChangesNothing()
     if (kestrian)
         chooseKestrianStyle(state);
     markSlots(state);
-    state.mnuReduc.enabled = false;
-    state.npVal = 7;
-    state.Text1.setText(QStringLiteral("typed"));
-    state.lblTopNum = text;
+    state.reduceItem.enabled = false;
+    state.nextSlot = 7;
+    state.melodyListing.setText(QStringLiteral("typed"));
+    state.loopLengthText = text;
 
     generate(state, platform);
     reduceMelody(state);
 
-    QCOMPARE(state.Text1.text(), QStringLiteral("typed"));
-    QCOMPARE(state.Text1.revision(), quint64(1));
-    QCOMPARE(state.npVal, qint16(7));
+    QCOMPARE(state.melodyListing.text(), QStringLiteral("typed"));
+    QCOMPARE(state.melodyListing.revision(), quint64(1));
+    QCOMPARE(state.nextSlot, qint16(7));
     QCOMPARE(state.slotEntries[0], QStringLiteral("old 0"));
-    QCOMPARE(state.melNotes[0], QStringLiteral("old"));
-    QVERIFY(state.loopEntries[1].isEmpty());
-    QVERIFY(!state.mnuReduc.enabled);
-    QCOMPARE(state.dur, qint16(0));
+    QCOMPARE(state.slotNotes[0], QStringLiteral("old"));
+    QVERIFY(state.kestrianLoop[1].isEmpty());
+    QVERIFY(!state.reduceItem.enabled);
+    QCOMPARE(state.currentDuration, qint16(0));
 }
 
 void TestGenerate::workedExample()
 {
     FakePlatform platform;
     MainState state = cMajor();
-    state.lblTopNum = QStringLiteral("4");
-    state.mnuReduc.enabled = false;
+    state.loopLengthText = QStringLiteral("4");
+    state.reduceItem.enabled = false;
     scriptDraws(state, platform, {{9, 4}, {9, 8}, {9, 7}, {3, 1}});
 
     generate(state, platform);
 
-    QCOMPARE(state.Text1.text(), H + "\r\nG\t1\r\nx\t1\r\n^C\t1\r\nE\t1");
-    QCOMPARE(QStringList(state.melNotes.begin(), state.melNotes.begin() + 4),
+    QCOMPARE(state.melodyListing.text(), H + "\r\nG\t1\r\nx\t1\r\n^C\t1\r\nE\t1");
+    QCOMPARE(QStringList(state.slotNotes.begin(), state.slotNotes.begin() + 4),
              (QStringList{"G", "x", "^C", "E"}));
     QCOMPARE(QStringList(state.slotEntries.begin(), state.slotEntries.begin() + 4),
              (QStringList{"\r\nG\t1", "\r\nx\t1", "\r\n^C\t1", "\r\nE\t1"}));
     for (int k = 0; k < 4; ++k)
-        QCOMPARE(state.slotDurs[k], qint16(1));
-    QCOMPARE(state.npVal, qint16(3));
-    QVERIFY(state.mnuReduc.enabled);
+        QCOMPARE(state.slotDurations[k], qint16(1));
+    QCOMPARE(state.nextSlot, qint16(3));
+    QVERIFY(state.reduceItem.enabled);
     QVERIFY(platform.scriptedReadings.empty());
 }
 
@@ -158,31 +158,31 @@ void TestGenerate::loopLengthsOneAndSixteen()
     FakePlatform platform;
     MainState state = stateWithScale(3, 7);  // G Lydian
     markSlots(state);
-    state.lblTopNum = QString::number(n);
+    state.loopLengthText = QString::number(n);
 
     generate(state, platform);
 
     QCOMPARE(entries(state).size(), n);
-    QCOMPARE(state.npVal, qint16(n - 1));
+    QCOMPARE(state.nextSlot, qint16(n - 1));
     for (int k = 0; k < n; ++k) {
-        QCOMPARE(state.Text1.text().split("\r\n").at(k + 1), state.slotEntries[k].mid(2));
-        QCOMPARE(state.slotDurs[k], qint16(1));
-        QCOMPARE(state.slotEntries[k], listing::entry(state.melNotes[k], 1));
+        QCOMPARE(state.melodyListing.text().split("\r\n").at(k + 1), state.slotEntries[k].mid(2));
+        QCOMPARE(state.slotDurations[k], qint16(1));
+        QCOMPARE(state.slotEntries[k], listing::entry(state.slotNotes[k], 1));
     }
     QCOMPARE(state.slotEntries[n], QStringLiteral("old %1").arg(n));
-    QCOMPARE(state.slotDurs[n], qint16(99));
-    QCOMPARE(state.melNotes[n], QStringLiteral("old"));
-    QVERIFY(state.loopEntries[1].isEmpty());
+    QCOMPARE(state.slotDurations[n], qint16(99));
+    QCOMPARE(state.slotNotes[n], QStringLiteral("old"));
+    QVERIFY(state.kestrianLoop[1].isEmpty());
 }
 
 void TestGenerate::shorterMelodyLeavesLaterSlots()
 {
     FakePlatform platform;
     MainState state = cMajor();
-    state.lblTopNum = QStringLiteral("8");
+    state.loopLengthText = QStringLiteral("8");
     generate(state, platform);
     const auto eight = state.slotEntries;
-    state.lblTopNum = QStringLiteral("4");
+    state.loopLengthText = QStringLiteral("4");
     generate(state, platform);
     QCOMPARE(entries(state).size(), 4);
     for (int k = 4; k < 8; ++k)
@@ -196,7 +196,7 @@ void TestGenerate::outcomesHaveEqualShares()
     FakePlatform platform;
     platform.clockStep = 0.0005;
     MainState state = cMajor();
-    state.lblTopNum = QStringLiteral("16");
+    state.loopLengthText = QStringLiteral("16");
     const QStringList loopNotes = {"C", "D", "E", "F", "G", "A", "B", "^C", "x"};
     const QStringList closingNotes = {"C", "E", "G"};
     QMap<QString, int> loopCounts;
@@ -205,8 +205,8 @@ void TestGenerate::outcomesHaveEqualShares()
     for (int m = 0; m < melodies; ++m) {
         generate(state, platform);
         for (int k = 0; k < 15; ++k)
-            ++loopCounts[state.melNotes[k]];
-        ++closingCounts[state.melNotes[15]];
+            ++loopCounts[state.slotNotes[k]];
+        ++closingCounts[state.slotNotes[15]];
     }
     QCOMPARE(loopCounts.keys(), [&] { auto l = loopNotes; l.sort(); return l; }());
     const double loopExpected = melodies * 15 / 9.0;
@@ -221,13 +221,13 @@ void TestGenerate::runsDisabledDegreeCommandsWithoutAKey()
 {
     FakePlatform platform;
     MainState state;
-    for (Control *command : state.degreeCommands())
-        command->enabled = false;
-    state.lblTopNum = QStringLiteral("3");
+    for (Control &command : state.degreeCommands)
+        command.enabled = false;
+    state.loopLengthText = QStringLiteral("3");
     scriptDraws(state, platform, {{9, 7}, {9, 2}, {3, 2}});
     generate(state, platform);
-    QCOMPARE(state.Text1.text(), H + "\r\n^\t1\r\n\t1\r\n\t1");
-    QCOMPARE(state.melNotes[0], QStringLiteral("^"));
+    QCOMPARE(state.melodyListing.text(), H + "\r\n^\t1\r\n\t1\r\n\t1");
+    QCOMPARE(state.slotNotes[0], QStringLiteral("^"));
 }
 
 void TestGenerate::randomDurationDrawnForEveryNote()
@@ -235,23 +235,23 @@ void TestGenerate::randomDurationDrawnForEveryNote()
     FakePlatform platform;
     MainState state = cMajor();
     globalDisplayCommand(state, DurationChoice::Random);
-    state.lblTopNum = QStringLiteral("2");
+    state.loopLengthText = QStringLiteral("2");
     // Note, its duration, the closing note, its duration.
     scriptDraws(state, platform, {{9, 8}, {3, 2}, {3, 0}, {3, 1}});
     generate(state, platform);
-    QCOMPARE(state.Text1.text(), H + "\r\nx\t4\r\nC\t2");
-    QCOMPARE(state.slotDurs[0], qint16(4));
-    QCOMPARE(state.slotDurs[1], qint16(2));
+    QCOMPARE(state.melodyListing.text(), H + "\r\nx\t4\r\nC\t2");
+    QCOMPARE(state.slotDurations[0], qint16(4));
+    QCOMPARE(state.slotDurations[1], qint16(2));
 }
 
 void TestGenerate::replacesTypedListing()
 {
     FakePlatform platform;
     MainState state = cMajor();
-    state.Text1.setText(QStringLiteral("typed by hand\r\nmore"));
-    state.lblTopNum = QStringLiteral("1");
+    state.melodyListing.setText(QStringLiteral("typed by hand\r\nmore"));
+    state.loopLengthText = QStringLiteral("1");
     generate(state, platform);
-    QVERIFY(state.Text1.text().startsWith(H + "\r\n"));
+    QVERIFY(state.melodyListing.text().startsWith(H + "\r\n"));
     QCOMPARE(entries(state).size(), 1);
 }
 

@@ -84,16 +84,16 @@ void TestKestrian::workedExample()
     FakePlatform platform;
     MainState state = cMajor();
     chooseKestrianStyle(state);
-    state.lblTopNum = QStringLiteral("3");
+    state.loopLengthText = QStringLiteral("3");
     scriptDraws(state, platform, {{9, 2}, {9, 8}, {3, 0}});
     generate(state, platform);
 
     QString expected = H;
     for (const char *note : {"E", "x", "x", "E", "x", "C", "E", "x", "C", "E", "C", "C"})
         expected += QStringLiteral("\r\n%1\t1").arg(QLatin1String(note));
-    QCOMPARE(state.Text1.text(), expected);
-    QCOMPARE(state.loopEntries[1], QStringLiteral("\r\nE\t1"));
-    QVERIFY(state.loopEntries[0].isEmpty());
+    QCOMPARE(state.melodyListing.text(), expected);
+    QCOMPARE(state.kestrianLoop[1], QStringLiteral("\r\nE\t1"));
+    QVERIFY(state.kestrianLoop[0].isEmpty());
 }
 
 void TestKestrian::listsTheDrawnLoop_data()
@@ -113,19 +113,19 @@ void TestKestrian::listsTheDrawnLoop()
     MainState state = stateWithScale(2, 9);  // A Phygian
     globalDisplayCommand(state, DurationChoice::Whole);
     chooseKestrianStyle(state);
-    state.lblTopNum = QString::number(n);
+    state.loopLengthText = QString::number(n);
     generate(state, platform);
 
-    const QStringList lines = state.Text1.text().split(QStringLiteral("\r\n"));
+    const QStringList lines = state.melodyListing.text().split(QStringLiteral("\r\n"));
     QCOMPARE(lines.first(), H);
     QCOMPARE(lines.size() - 1, 4 * n);
     for (int i = 1; i < lines.size(); ++i)
         QVERIFY2(lines[i].endsWith(QStringLiteral("\t1")), qPrintable(lines[i]));
     for (int k = 1; k <= n; ++k)
-        QCOMPARE(QStringLiteral("\r\n") + lines[4 * (k - 1) + 1], state.loopEntries[k]);
-    QCOMPARE(QStringLiteral("\r\n") + lines.last(), state.loopEntries[n]);
+        QCOMPARE(QStringLiteral("\r\n") + lines[4 * (k - 1) + 1], state.kestrianLoop[k]);
+    QCOMPARE(QStringLiteral("\r\n") + lines.last(), state.kestrianLoop[n]);
     const QStringList closing = {"\r\nA\t1", "\r\nC\t1", "\r\nE\t1"};
-    QVERIFY(closing.contains(state.loopEntries[n]));
+    QVERIFY(closing.contains(state.kestrianLoop[n]));
 }
 
 void TestKestrian::leavesSlotsAndDurationsAlone()
@@ -133,25 +133,25 @@ void TestKestrian::leavesSlotsAndDurationsAlone()
     FakePlatform platform;
     platform.clockStep = 0.001;
     MainState state = cMajor();
-    state.lblTopNum = QStringLiteral("6");
+    state.loopLengthText = QStringLiteral("6");
     generate(state, platform);  // a Normal melody first
     const auto slotEntries = state.slotEntries;
-    const auto slotDurs = state.slotDurs;
-    const auto melNotes = state.melNotes;
-    const qint16 npVal = state.npVal;
-    const qint16 dur = state.dur;
-    state.mnuReduc.enabled = false;
+    const auto slotDurations = state.slotDurations;
+    const auto slotNotes = state.slotNotes;
+    const qint16 nextSlot = state.nextSlot;
+    const qint16 dur = state.currentDuration;
+    state.reduceItem.enabled = false;
 
     chooseKestrianStyle(state);
-    state.lblTopNum = QStringLiteral("9");
+    state.loopLengthText = QStringLiteral("9");
     generate(state, platform);
 
     QCOMPARE(state.slotEntries, slotEntries);
-    QCOMPARE(state.slotDurs, slotDurs);
-    QCOMPARE(state.melNotes, melNotes);
-    QCOMPARE(state.npVal, npVal);
-    QCOMPARE(state.dur, dur);
-    QVERIFY(!state.mnuReduc.enabled);
+    QCOMPARE(state.slotDurations, slotDurations);
+    QCOMPARE(state.slotNotes, slotNotes);
+    QCOMPARE(state.nextSlot, nextSlot);
+    QCOMPARE(state.currentDuration, dur);
+    QVERIFY(!state.reduceItem.enabled);
 }
 
 void TestKestrian::styleChoiceLocksGlobalDisplay()
@@ -160,20 +160,20 @@ void TestKestrian::styleChoiceLocksGlobalDisplay()
     MainState state = cMajor();
     globalDisplayCommand(state, DurationChoice::Half);
     chooseKestrianStyle(state);
-    QVERIFY(state.mnukestrian.checked);
-    QVERIFY(!state.mnunormal.checked);
+    QVERIFY(state.kestrianStyleItem.checked);
+    QVERIFY(!state.normalStyleItem.checked);
     chooseNormalStyle(state);
-    QVERIFY(state.mnunormal.checked);
-    QVERIFY(!state.mnukestrian.checked);
+    QVERIFY(state.normalStyleItem.checked);
+    QVERIFY(!state.kestrianStyleItem.checked);
 
-    state.lblTopNum = QStringLiteral("3");
+    state.loopLengthText = QStringLiteral("3");
     generate(state, platform);
-    for (const MenuItem *item : {&state.mnuQurtNo, &state.mnuHalfNo, &state.mnuWholeNo,
-                                 &state.mnuRanPic, &state.mnuManual})
+    for (const MenuItem *item : {&state.quarterNotesItem, &state.halfNotesItem, &state.wholeNotesItem,
+                                 &state.randomDurationsItem, &state.manualDurationsItem})
         QVERIFY(!item->enabled);
-    QVERIFY(state.mnuHalfNo.checked);
-    QCOMPARE(state.slotDurs[2], qint16(2));  // the checked item still decides
-    QVERIFY(state.mnuReduc.enabled);
+    QVERIFY(state.halfNotesItem.checked);
+    QCOMPARE(state.slotDurations[2], qint16(2));  // the checked item still decides
+    QVERIFY(state.reduceItem.enabled);
 }
 
 void TestKestrian::shorterLoopKeepsOldEntriesOutOfTheListing()
@@ -181,14 +181,14 @@ void TestKestrian::shorterLoopKeepsOldEntriesOutOfTheListing()
     FakePlatform platform;
     MainState state = cMajor();
     chooseKestrianStyle(state);
-    state.lblTopNum = QStringLiteral("8");
+    state.loopLengthText = QStringLiteral("8");
     generate(state, platform);
     for (int k = 4; k <= 8; ++k)
-        state.loopEntries[k] = QStringLiteral("\r\nold %1").arg(k);
-    state.lblTopNum = QStringLiteral("3");
+        state.kestrianLoop[k] = QStringLiteral("\r\nold %1").arg(k);
+    state.loopLengthText = QStringLiteral("3");
     generate(state, platform);
-    QVERIFY(!state.Text1.text().contains(QStringLiteral("old")));
-    QCOMPARE(state.loopEntries[8], QStringLiteral("\r\nold 8"));
+    QVERIFY(!state.melodyListing.text().contains(QStringLiteral("old")));
+    QCOMPARE(state.kestrianLoop[8], QStringLiteral("\r\nold 8"));
 }
 
 QTEST_APPLESS_MAIN(TestKestrian)

@@ -115,27 +115,27 @@ void TestListingEdits::commandsSeeTheTypedText()
     QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);  // a line break inside the line
     QTest::keyClicks(box, QStringLiteral("y\u00a0z"));
     const QString typed = QStringLiteral("Note\tDuration\r\nx\t4\ny\u00a0z");
-    QCOMPARE(state.Text1.text(), typed);
+    QCOMPARE(state.melodyListing.text(), typed);
 
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::mouseClick(main.find<QPushButton>("cmdRoot"), Qt::LeftButton);
-    QVERIFY(state.Text1.text().startsWith(typed.chopped(1) + QStringLiteral("\r\n")));
-    QVERIFY(state.Text1.text().size() > typed.size());
-    QCOMPARE(shownListing(box), state.Text1.text());
+    QVERIFY(state.melodyListing.text().startsWith(typed.chopped(1) + QStringLiteral("\r\n")));
+    QVERIFY(state.melodyListing.text().size() > typed.size());
+    QCOMPARE(shownListing(box), state.melodyListing.text());
 
     // Typing after the command goes on from what the command added.
     box->moveCursor(QTextCursor::End);
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClicks(box, QStringLiteral("w"));
-    const QString afterCommand = state.Text1.text();
+    const QString afterCommand = state.melodyListing.text();
     QVERIFY(afterCommand.endsWith(QStringLiteral("\r\nw")));
     QTest::mouseClick(main.find<QPushButton>("cmdRoot"), Qt::LeftButton);
-    QVERIFY(state.Text1.text().startsWith(afterCommand + QStringLiteral("\r\n")));
-    QCOMPARE(shownListing(box), state.Text1.text());
+    QVERIFY(state.melodyListing.text().startsWith(afterCommand + QStringLiteral("\r\n")));
+    QCOMPARE(shownListing(box), state.melodyListing.text());
 
     main.find<QAction>("mnuNew")->trigger();
-    QCOMPARE(state.Text1.text(), QStringLiteral("Note\tDuration"));
-    QCOMPARE(shownListing(box), state.Text1.text());
+    QCOMPARE(state.melodyListing.text(), QStringLiteral("Note\tDuration"));
+    QCOMPARE(shownListing(box), state.melodyListing.text());
 }
 
 void TestListingEdits::hugeListingsShowWhole_data()
@@ -164,8 +164,8 @@ void TestListingEdits::hugeListingsShowWhole()
     QCoreApplication::processEvents();
 
     const QString expected = QLatin1Char(' ') + codepage::decode(listing) + QStringLiteral("\r\n");
-    QCOMPARE(main.window->state().Text1.text().size(), expected.size());
-    QVERIFY(main.window->state().Text1.text() == expected);
+    QCOMPARE(main.window->state().melodyListing.text().size(), expected.size());
+    QVERIFY(main.window->state().melodyListing.text() == expected);
     QVERIFY(shownListing(box) == expected);
 
     // Print Preview shows the report, listing and all, in a text box of its own.
@@ -216,7 +216,7 @@ void TestListingEdits::listingsBeyondTheBoundsLeaveTheBox()
     main.find<QComboBox>("cmbKey")->activated(0);
     QTest::mouseClick(main.find<QPushButton>("cmdRoot"), Qt::LeftButton);
     auto *box = main.find<QPlainTextEdit>("Text1");
-    const QString before = main.window->state().Text1.text();
+    const QString before = main.window->state().melodyListing.text();
     QVERIFY(before.size() > QStringLiteral("Note\tDuration").size());
     QCOMPARE(shownListing(box), before);
 
@@ -229,12 +229,12 @@ void TestListingEdits::listingsBeyondTheBoundsLeaveTheBox()
     QCOMPARE(main.platform.failures.size(), 1);
     QCOMPARE(main.platform.failures.at(0).file, file);
     QCOMPARE(main.platform.failures.at(0).reason, reason);
-    QCOMPARE(main.window->state().Text1.text(), before);
+    QCOMPARE(main.window->state().melodyListing.text(), before);
     QCOMPARE(shownListing(box), before);
     box->setFocus();
     box->moveCursor(QTextCursor::End);
     QTest::keyClicks(box, QStringLiteral("w"));
-    QCOMPARE(main.window->state().Text1.text(), before + QStringLiteral("w"));
+    QCOMPARE(main.window->state().melodyListing.text(), before + QStringLiteral("w"));
 }
 
 QTEST_MAIN(TestListingEdits)

@@ -29,7 +29,7 @@ struct DesignRow {
     Selection selection;
 };
 
-// The window design, with the enabled flags as loadStuff leaves them.
+// The window design, with the enabled flags as prepareSettingsPanel leaves them.
 const DesignRow kDesign[] = {
     {"optManual", "option", "main", "Manual", 480, 120, 855, 255, true, Selected},
     {"optAutomatic", "option", "main", "Automatic", 1920, 120, 1095, 255, true, NotSelected},
@@ -253,7 +253,7 @@ void TestMainLayout::listsAfterStartUp()
     QCOMPARE(m_main->find<QComboBox>("cmbBottem")->itemText(5), QStringLiteral("6/8"));
     QCOMPARE(m_main->find<QComboBox>("cmbMode")->itemText(6), QStringLiteral("Locrian"));
     QCOMPARE(m_main->find<QComboBox>("cmbKey")->itemText(1), QStringLiteral("C#/Db"));
-    QCOMPARE(m_main->window->state().saveStat, qint16(0));
+    QVERIFY(!m_main->window->state().printsMelodyFile);
 }
 
 // The lists' drop-down part is built when first opened; it must come out as

@@ -161,15 +161,15 @@ void TestMainMenus::shortcutEffects()
     QWidget *window = main.window.get();
 
     QTest::keyClick(window, Qt::Key_F5);
-    QVERIFY(state.mnuManual.checked);
+    QVERIFY(state.manualDurationsItem.checked);
     QVERIFY(main.find<QWidget>("optQurtNo")->isEnabled());
     QTest::keyClick(window, Qt::Key_F4);
-    QVERIFY(state.mnuRanPic.checked);
+    QVERIFY(state.randomDurationsItem.checked);
     QVERIFY(!main.find<QAction>("mnuManual")->isChecked());
     QVERIFY(main.find<QAction>("mnuRanPic")->isChecked());
 
     QTest::keyClick(window, Qt::Key_F2, Qt::ShiftModifier);
-    QVERIFY(state.mnukestrian.checked);
+    QVERIFY(state.kestrianStyleItem.checked);
     QVERIFY(main.find<QAction>("mnukestrian")->isChecked());
     QVERIFY(!main.find<QAction>("mnuQurtNo")->isEnabled());
 
@@ -181,16 +181,16 @@ void TestMainMenus::shortcutEffects()
     // Reduce's key works once a Normal melody has enabled it.
     QTest::keyClick(window, Qt::Key_F1, Qt::ShiftModifier);
     main.find<QComboBox>("cmbTop")->activated(3);
-    QCOMPARE(state.lblTopNum, QStringLiteral("4"));
+    QCOMPARE(state.loopLengthText, QStringLiteral("4"));
     QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
-    QVERIFY(state.mnuReduc.enabled);
-    const quint64 revision = state.Text1.revision();
+    QVERIFY(state.reduceItem.enabled);
+    const quint64 revision = state.melodyListing.revision();
     QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
-    QVERIFY(state.Text1.revision() > revision);
+    QVERIFY(state.melodyListing.revision() > revision);
 
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(state.lblTopNum, QString());
-    QCOMPARE(state.Text1.text(), QStringLiteral("Note\tDuration"));
+    QCOMPARE(state.loopLengthText, QString());
+    QCOMPARE(state.melodyListing.text(), QStringLiteral("Note\tDuration"));
 }
 
 void TestMainMenus::exitFromInsideTheListing_data()
@@ -212,11 +212,11 @@ void TestMainMenus::exitFromInsideTheListing()
         text->selectAll();
     else
         qobject_cast<QComboBox *>(target)->lineEdit()->selectAll();
-    const QString before = main.window->state().Text1.text();
+    const QString before = main.window->state().melodyListing.text();
 
     QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!main.window->isVisible());
-    QCOMPARE(main.window->state().Text1.text(), before);
+    QCOMPARE(main.window->state().melodyListing.text(), before);
     QCOMPARE(main.find<QPlainTextEdit>("Text1")->toPlainText(), QStringLiteral("Note\tDuration\n"));
     QCOMPARE(main.find<QComboBox>("cmbMode")->currentText(), QStringLiteral("Mode"));
 }
@@ -224,12 +224,12 @@ void TestMainMenus::exitFromInsideTheListing()
 void TestMainMenus::itemsWithoutFunctionChangeNothing()
 {
     StartedMainWindow main;
-    const QString before = main.window->state().Text1.text();
+    const QString before = main.window->state().melodyListing.text();
     for (const char *name : {"mnuPlay", "mnuPause", "mnuStop", "mnuMidiOption"})
         main.find<QAction>(name)->trigger();
     for (const char *name : {"cmdPlay", "Command1"})
         QTest::mouseClick(main.find<QWidget>(name), Qt::LeftButton);
-    QCOMPARE(main.window->state().Text1.text(), before);
+    QCOMPARE(main.window->state().melodyListing.text(), before);
     QVERIFY(main.window->isVisible());
     int windowsShown = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())

@@ -42,17 +42,17 @@ void TestMainSession::session()
 
     // Automatic draws all four settings and locks the panel.
     QTest::mouseClick(main.find<QRadioButton>("optAutomatic"), Qt::LeftButton);
-    QVERIFY(state.optAutomatic.selected);
+    QVERIFY(state.automaticSettings.selected);
     QVERIFY(main.find<QRadioButton>("optAutomatic")->isChecked());
     QVERIFY(!main.find<QRadioButton>("optManual")->isChecked());
-    QVERIFY(!state.lblTopNum.isEmpty());
-    QCOMPARE(main.find<QLabel>("lblTopNum")->text(), state.lblTopNum);
-    QCOMPARE(main.find<QLabel>("lblBottemNum")->text(), state.lblBottemNum);
-    QCOMPARE(main.find<QLabel>("lblModeVal")->text(), state.lblModeVal);
-    QCOMPARE(main.find<QLabel>("lblKeyVal")->text(), state.lblKeyVal);
-    QCOMPARE(main.find<QLabel>("lblKeyHead")->text(), state.lblKeyVal);
-    QCOMPARE(main.find<QLabel>("lblnote0")->text(), state.lblKeyVal);
-    QCOMPARE(main.find<QComboBox>("cmbMode")->currentText(), state.lblModeVal);
+    QVERIFY(!state.loopLengthText.isEmpty());
+    QCOMPARE(main.find<QLabel>("lblTopNum")->text(), state.loopLengthText);
+    QCOMPARE(main.find<QLabel>("lblBottemNum")->text(), state.timeSignatureText);
+    QCOMPARE(main.find<QLabel>("lblModeVal")->text(), state.modeText);
+    QCOMPARE(main.find<QLabel>("lblKeyVal")->text(), state.keyText);
+    QCOMPARE(main.find<QLabel>("lblKeyHead")->text(), state.keyText);
+    QCOMPARE(main.find<QLabel>("lblnote0")->text(), state.keyText);
+    QCOMPARE(main.find<QComboBox>("cmbMode")->currentText(), state.modeText);
     QVERIFY(!main.find<QWidget>("manMel")->isEnabled());
     QVERIFY(!main.find<QWidget>("cmbTop")->isEnabled());
     QVERIFY(main.find<QWidget>("cmdRoot")->isEnabled());
@@ -60,34 +60,34 @@ void TestMainSession::session()
 
     // Generate: a Normal melody of the drawn length, and Reduce enabled.
     main.find<QAction>("mnuGenerate")->trigger();
-    const int notes = state.lblTopNum.toInt();
-    QCOMPARE(state.Text1.text().count(QLatin1String("\r\n")), notes);
-    QCOMPARE(listing->toPlainText(), shown(state.Text1.text()));
+    const int notes = state.loopLengthText.toInt();
+    QCOMPARE(state.melodyListing.text().count(QLatin1String("\r\n")), notes);
+    QCOMPARE(listing->toPlainText(), shown(state.melodyListing.text()));
     QVERIFY(main.find<QAction>("mnuReduc")->isEnabled());
 
     main.find<QAction>("mnuReduc")->trigger();
-    QVERIFY(state.Text1.text().startsWith(QLatin1String("Note\tDuration\r\n")));
-    QCOMPARE(listing->toPlainText(), shown(state.Text1.text()));
+    QVERIFY(state.melodyListing.text().startsWith(QLatin1String("Note\tDuration\r\n")));
+    QCOMPARE(listing->toPlainText(), shown(state.melodyListing.text()));
 
     // A degree button appends one entry with the checked duration.
-    const QString beforeRoot = state.Text1.text();
+    const QString beforeRoot = state.melodyListing.text();
     QTest::mouseClick(main.find<QPushButton>("cmdRoot"), Qt::LeftButton);
-    QCOMPARE(state.Text1.text(), beforeRoot + QStringLiteral("\r\n") + state.lblnote[0]
+    QCOMPARE(state.melodyListing.text(), beforeRoot + QStringLiteral("\r\n") + state.degreeNames[0]
                                      + QStringLiteral("\t1"));
-    QCOMPARE(listing->toPlainText(), shown(state.Text1.text()));
+    QCOMPARE(listing->toPlainText(), shown(state.melodyListing.text()));
 
     // Typed text becomes the listing; the next entry lands after it.
     listing->setFocus();
     listing->moveCursor(QTextCursor::End);
     QTest::keyClicks(listing, QStringLiteral(" typed"));
-    QVERIFY(state.Text1.text().endsWith(QLatin1String(" typed")));
-    const QString typed = state.Text1.text();
+    QVERIFY(state.melodyListing.text().endsWith(QLatin1String(" typed")));
+    const QString typed = state.melodyListing.text();
     QTest::mouseClick(main.find<QPushButton>("cmd2nd"), Qt::LeftButton);
-    QCOMPARE(state.Text1.text(), typed + QStringLiteral("\r\n") + state.lblnote[1] + QStringLiteral("\t1"));
-    QCOMPARE(listing->toPlainText(), shown(state.Text1.text()));
+    QCOMPARE(state.melodyListing.text(), typed + QStringLiteral("\r\n") + state.degreeNames[1] + QStringLiteral("\t1"));
+    QCOMPARE(listing->toPlainText(), shown(state.melodyListing.text()));
 
     // Manual unlocks the panel and keeps the drawn values.
-    const QString mode = state.lblModeVal;
+    const QString mode = state.modeText;
     QTest::mouseClick(main.find<QRadioButton>("optManual"), Qt::LeftButton);
     QVERIFY(main.find<QWidget>("manMel")->isEnabled());
     QVERIFY(main.find<QWidget>("cmbKey")->isEnabled());
@@ -96,7 +96,7 @@ void TestMainSession::session()
     // New empties the fields and leaves only the header.
     main.find<QAction>("mnuNew")->trigger();
     QCOMPARE(listing->toPlainText(), QStringLiteral("Note\tDuration"));
-    QCOMPARE(state.Text1.text(), QStringLiteral("Note\tDuration"));
+    QCOMPARE(state.melodyListing.text(), QStringLiteral("Note\tDuration"));
     for (const char *name : {"lblTopNum", "lblModeVal", "lblKeyHead", "lblnote0", "lblnote7"})
         QCOMPARE(main.find<QLabel>(name)->text(), QString());
     QCOMPARE(main.find<QComboBox>("cmbMode")->currentText(), QStringLiteral("Mode"));
@@ -114,7 +114,7 @@ void TestMainSession::manualSettingsThroughTheLists()
     auto *modes = main.find<QComboBox>("cmbMode");
     QVERIFY(!main.find<QWidget>("cmbKey")->isEnabled());
     modes->activated(1);  // what a choice in the drop-down list emits
-    QCOMPARE(state.lblModeVal, QStringLiteral("Dorian"));
+    QCOMPARE(state.modeText, QStringLiteral("Dorian"));
     QVERIFY(main.find<QWidget>("cmbKey")->isEnabled());
     main.find<QComboBox>("cmbKey")->activated(2);
     QCOMPARE(main.find<QLabel>("lblnote2")->text(), QStringLiteral("F"));
@@ -124,7 +124,7 @@ void TestMainSession::manualSettingsThroughTheLists()
     // Random picks an entry and keeps the list open for a choice by hand.
     QTest::mouseClick(main.find<QRadioButton>("optRLoop"), Qt::LeftButton);
     QVERIFY(main.find<QRadioButton>("optRLoop")->isChecked());
-    QCOMPARE(main.find<QComboBox>("cmbTop")->currentText(), state.lblTopNum);
+    QCOMPARE(main.find<QComboBox>("cmbTop")->currentText(), state.loopLengthText);
     QVERIFY(main.find<QWidget>("cmbTop")->isEnabled());
 
     // Manual clears the list's selection and keeps the shown value.
@@ -135,9 +135,9 @@ void TestMainSession::manualSettingsThroughTheLists()
     // Display Options follow the Manual duration choice.
     main.find<QAction>("mnuManual")->trigger();
     QTest::mouseClick(main.find<QRadioButton>("optWholeNo"), Qt::LeftButton);
-    QVERIFY(state.optWholeNo.selected);
+    QVERIFY(state.wholeNotesOption.selected);
     QTest::mouseClick(main.find<QPushButton>("cmdOctave"), Qt::LeftButton);
-    QVERIFY(state.Text1.text().endsWith(QLatin1String("\r\n^D\t4")));
+    QVERIFY(state.melodyListing.text().endsWith(QLatin1String("\r\n^D\t4")));
 }
 
 // A command that only appends adds its entry at the end of the document
@@ -149,7 +149,7 @@ void TestMainSession::appendingCostsOnlyTheTail()
     QString longListing = QStringLiteral("Note\tDuration");
     for (int i = 0; i < 20000; ++i)
         longListing += QStringLiteral("\r\nC\t1");
-    state.Text1.setText(longListing);
+    state.melodyListing.setText(longListing);
     main.window->refresh();
     main.find<QComboBox>("cmbMode")->activated(0);
     main.find<QComboBox>("cmbKey")->activated(0);
@@ -164,7 +164,7 @@ void TestMainSession::appendingCostsOnlyTheTail()
     QCOMPARE(removed, 0);
     QCOMPARE(added, 4);  // a new line, "G", TAB, "1"
     QCOMPARE(position, shown(longListing).size());
-    QCOMPARE(main.find<QPlainTextEdit>("Text1")->toPlainText(), shown(state.Text1.text()));
+    QCOMPARE(main.find<QPlainTextEdit>("Text1")->toPlainText(), shown(state.melodyListing.text()));
 
     // A command that replaces the listing replaces the document.
     main.find<QAction>("mnuNew")->trigger();
@@ -183,7 +183,7 @@ void TestMainSession::typedTextKeepsItsLineEnds()
     QTest::keyClicks(listing, QStringLiteral("1"));
     QTest::keyClick(listing, Qt::Key_Return);
     QTest::keyClicks(listing, QStringLiteral("D"));
-    QCOMPARE(main.window->state().Text1.text(), QStringLiteral("Note\tDuration\r\nC\t1\r\nD"));
+    QCOMPARE(main.window->state().melodyListing.text(), QStringLiteral("Note\tDuration\r\nC\t1\r\nD"));
 }
 
 void TestMainSession::typingIntoAListChangesNothingElse()
@@ -195,7 +195,7 @@ void TestMainSession::typingIntoAListChangesNothingElse()
     modes->lineEdit()->selectAll();
     QTest::keyClicks(modes, QStringLiteral("Dor"));
     QCOMPARE(modes->currentText(), QStringLiteral("Dor"));
-    QCOMPARE(state.lblModeVal, QString());
+    QCOMPARE(state.modeText, QString());
     QCOMPARE(modes->count(), 7);
     // A later refresh keeps what the user typed on show.
     main.find<QAction>("mnuQurtNo")->trigger();
@@ -205,7 +205,7 @@ void TestMainSession::typingIntoAListChangesNothingElse()
     QTest::keyClicks(modes, QStringLiteral("ian"));
     QTest::keyClick(modes, Qt::Key_Return);
     main.find<QWidget>("Text1")->setFocus();
-    QCOMPARE(state.lblModeVal, QString());
+    QCOMPARE(state.modeText, QString());
     QCOMPARE(modes->currentIndex(), -1);
     QCOMPARE(modes->count(), 7);
     QVERIFY(!main.find<QWidget>("cmbKey")->isEnabled());
@@ -216,7 +216,7 @@ void TestMainSession::typingIntoAListChangesNothingElse()
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(3, 0)).center());
-    QCOMPARE(state.lblModeVal, QStringLiteral("Lydian"));
+    QCOMPARE(state.modeText, QStringLiteral("Lydian"));
     QCOMPARE(modes->currentText(), QStringLiteral("Lydian"));
     QVERIFY(main.find<QWidget>("cmbKey")->isEnabled());
 }

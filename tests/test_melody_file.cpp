@@ -25,8 +25,8 @@ MainState stateWithOldTexts()
 {
     MainState state;
     setDisplayFields(state, kOldFields);
-    state.Text1.setText(kOldListing);
-    state.fileLines = QStringList{"old"};
+    state.melodyListing.setText(kOldListing);
+    state.openedLines = QStringList{"old"};
     return state;
 }
 
@@ -93,33 +93,33 @@ void TestMelodyFile::saveAsWritesTheWorkedRecord()
     QCOMPARE(lines.at(31), kDashes);
     QCOMPARE(lines.at(37), QString("end"));
 
-    QCOMPARE(state.filNam2, path("example.tnf"));
-    QCOMPARE(state.saveStat, qint16(-1));
-    QCOMPARE(state.melodyStream.path, path("example.tnf"));
-    QCOMPARE(state.CommonDialog1.fileName, path("example.tnf"));
+    QCOMPARE(state.saveAsPath, path("example.tnf"));
+    QVERIFY(state.printsMelodyFile);
+    QCOMPARE(state.melodyFileInUse.path, path("example.tnf"));
+    QCOMPARE(state.fileDialog.fileName, path("example.tnf"));
     QCOMPARE(m_platform.saveDialogsShown, 1);
 }
 
 void TestMelodyFile::openReadsTheWorkedRecord()
 {
     MainState state = stateWithOldTexts();
-    state.cmbMode.selected = 3;
-    state.saveStat = -1;
-    state.filNam2 = state.melodyStream.path = "/somewhere/current.tnf";
-    state.npVal = 5;
+    state.modeList.selected = 3;
+    state.printsMelodyFile = true;
+    state.saveAsPath = state.melodyFileInUse.path = "/somewhere/current.tnf";
+    state.nextSlot = 5;
     m_platform.openAnswers = {dataPath("melody_example.tnf")};
     open(state, m_platform);
 
     QCOMPARE(displayFields(state), kExampleFields);
-    QCOMPARE(state.Text1.text(), kExampleOpened);
-    QCOMPARE(state.fileLines.size(), 38);
-    QCOMPARE(state.fileLines.at(0), QString());  // the blank is trimmed away
+    QCOMPARE(state.melodyListing.text(), kExampleOpened);
+    QCOMPARE(state.openedLines.size(), 38);
+    QCOMPARE(state.openedLines.at(0), QString());  // the blank is trimmed away
     // Open restores display texts only; the file read does not become current.
-    QCOMPARE(state.cmbMode.selected, 3);
-    QCOMPARE(state.saveStat, qint16(-1));
-    QCOMPARE(state.filNam2, QString("/somewhere/current.tnf"));
-    QCOMPARE(state.melodyStream.path, QString("/somewhere/current.tnf"));
-    QCOMPARE(state.npVal, qint16(5));
+    QCOMPARE(state.modeList.selected, 3);
+    QVERIFY(state.printsMelodyFile);
+    QCOMPARE(state.saveAsPath, QString("/somewhere/current.tnf"));
+    QCOMPARE(state.melodyFileInUse.path, QString("/somewhere/current.tnf"));
+    QCOMPARE(state.nextSlot, qint16(5));
 }
 
 void TestMelodyFile::eachOpenThenSaveAddsOneEmptyLine()
@@ -131,7 +131,7 @@ void TestMelodyFile::eachOpenThenSaveAddsOneEmptyLine()
     for (int round = 1; round <= 3; ++round) {
         const QString name = path(QString("round%1.tnf").arg(round));
         m_platform.saveAnswers = {name};
-        save(state, m_platform);  // saveStat is 0: Save asks for a name
+        save(state, m_platform);  // printsMelodyFile is false: Save asks for a name
         const QStringList lines = crlfLines(readBytes(name));
         QCOMPARE(lines.size(), 38 + round);
         QCOMPARE(lines.at(32), QString(" Note\tDuration"));
@@ -143,8 +143,8 @@ void TestMelodyFile::eachOpenThenSaveAddsOneEmptyLine()
         open(state, m_platform);
         // The blank before the header is trimmed on reading, so it does not pile up.
         expectedListing += "\r\n";
-        QCOMPARE(state.Text1.text(), expectedListing);
-        state.saveStat = 0;
+        QCOMPARE(state.melodyListing.text(), expectedListing);
+        state.printsMelodyFile = false;
     }
 }
 
@@ -173,7 +173,7 @@ void TestMelodyFile::saveAsThenThreeSavesLeavesOneRecord()
     QCOMPARE(m_platform.saveDialogsShown, 1);
 
     // A shorter record replaces a longer one completely.
-    state.Text1.reset();
+    state.melodyListing.reset();
     save(state, m_platform);
     QCOMPARE(readBytes(path("a.tnf")), melodyRecord(state));
     QCOMPARE(crlfLines(readBytes(path("a.tnf"))).size(), 34);
@@ -187,7 +187,7 @@ void TestMelodyFile::saveRunsSaveAsUntilAFileIsCurrent()
     m_platform.saveAnswers = {path("b.tnf")};
     save(state, m_platform);  // Open did not make its file current
     QCOMPARE(m_platform.saveDialogsShown, 1);
-    QCOMPARE(state.melodyStream.path, path("b.tnf"));
+    QCOMPARE(state.melodyFileInUse.path, path("b.tnf"));
     QCOMPARE(readBytes(path("b.tnf")), melodyRecord(state));
     QCOMPARE(readBytes(dataPath("melody_example.tnf")).size(), 385);
 }
@@ -197,15 +197,15 @@ void TestMelodyFile::cancelledDialogsChangeNothing()
     MainState state = stateWithOldTexts();
     m_platform.saveAnswers = {std::nullopt};
     saveAs(state, m_platform);
-    QCOMPARE(state.saveStat, qint16(0));
-    QVERIFY(state.filNam2.isEmpty());
-    QVERIFY(!state.melodyStream.isOpen());
+    QVERIFY(!state.printsMelodyFile);
+    QVERIFY(state.saveAsPath.isEmpty());
+    QVERIFY(!state.melodyFileInUse.isOpen());
 
     m_platform.openAnswers = {std::nullopt};
     open(state, m_platform);
     QCOMPARE(displayFields(state), kOldFields);
-    QCOMPARE(state.Text1.text(), kOldListing);
-    QCOMPARE(state.fileLines, QStringList{"old"});
+    QCOMPARE(state.melodyListing.text(), kOldListing);
+    QCOMPARE(state.openedLines, QStringList{"old"});
     QCOMPARE(m_platform.saveDialogsShown + m_platform.openDialogsShown, 2);
 }
 
@@ -214,7 +214,7 @@ void TestMelodyFile::openBadFiles_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("listing");
-    QTest::addColumn<int>("lineCount");  // -1: fileLines unchanged
+    QTest::addColumn<int>("lineCount");  // -1: openedLines unchanged
 
     const QString nul(1, QChar(0));
     const QStringList none;
@@ -263,17 +263,17 @@ void TestMelodyFile::openBadFiles()
     m_platform.openAnswers = {file.startsWith('/') ? file : dataPath(file)};
     open(state, m_platform);
     QCOMPARE(displayFields(state), fields);
-    QCOMPARE(state.Text1.text(), listing);
-    QCOMPARE(state.fileLines.size(), lineCount < 0 ? 1 : lineCount);
+    QCOMPARE(state.melodyListing.text(), listing);
+    QCOMPARE(state.openedLines.size(), lineCount < 0 ? 1 : lineCount);
     if (lineCount < 0)
-        QCOMPARE(state.fileLines, QStringList{"old"});
+        QCOMPARE(state.openedLines, QStringList{"old"});
 
     // A second empty file after this one changes nothing more.
     m_platform.openAnswers = {dataPath("open_empty.tnf")};
     open(state, m_platform);
     QCOMPARE(displayFields(state), fields);
-    QCOMPARE(state.Text1.text(), listing);
-    QVERIFY(state.fileLines.isEmpty());
+    QCOMPARE(state.melodyListing.text(), listing);
+    QVERIFY(state.openedLines.isEmpty());
 }
 
 void TestMelodyFile::openThenSaveKeepsEveryByte()
@@ -316,8 +316,8 @@ void TestMelodyFile::openHugeFile()
     m_platform.openAnswers = {path("huge.tnf")};
     open(state, m_platform);
     QCOMPARE(displayFields(state), kOldFields);
-    QCOMPARE(state.Text1.text(), kOldListing);
-    QCOMPARE(state.fileLines, QStringList{"old"});
+    QCOMPARE(state.melodyListing.text(), kOldListing);
+    QCOMPARE(state.openedLines, QStringList{"old"});
     QCOMPARE(m_platform.failures.size(), 1);
     QCOMPARE(m_platform.failures.at(0).file, path("huge.tnf"));
     QVERIFY2(m_platform.failures.at(0).reason.startsWith(
@@ -329,7 +329,7 @@ void TestMelodyFile::openHugeFile()
 void TestMelodyFile::windows1252SurvivesSaveAndOpen()
 {
     MainState state = exampleState();
-    state.Text1.setText(QString::fromUtf16(
+    state.melodyListing.setText(QString::fromUtf16(
         u"Note\tDuration\r\nCaf\u00e9\t1\r\n\u00fcber\t2\r\n\u20ac\u0160\u00ff\t4\r\n"
         u"\u266a\t1\r\n\U0001F3B5\t1"));
     m_platform.saveAnswers = {path("cp1252.tnf")};
@@ -339,7 +339,7 @@ void TestMelodyFile::windows1252SurvivesSaveAndOpen()
 
     m_platform.openAnswers = {path("cp1252.tnf")};
     open(state, m_platform);
-    QCOMPARE(state.Text1.text(),
+    QCOMPARE(state.melodyListing.text(),
              QString::fromUtf16(u" Note\tDuration\r\nCaf\u00e9\t1\r\n\u00fcber\t2\r\n"
                                 u"\u20ac\u0160\u00ff\t4\r\n?\t1\r\n?\t1\r\n"));
 }

@@ -165,8 +165,8 @@ void TestMelodyFileBounds::openStopsAtEachBound()
 
     MainState state;
     setDisplayFields(state, QStringList(13, QStringLiteral("earlier")));
-    state.Text1.setText(QStringLiteral("earlier listing"));
-    state.fileLines = {QStringLiteral("earlier")};
+    state.melodyListing.setText(QStringLiteral("earlier listing"));
+    state.openedLines = {QStringLiteral("earlier")};
     FakePlatform platform;
     platform.openAnswers = {path};
     open(state, platform);
@@ -176,8 +176,8 @@ void TestMelodyFileBounds::openStopsAtEachBound()
         QCOMPARE(platform.failures.at(0).file, path);
         QCOMPARE(platform.failures.at(0).reason, refusal);
         QCOMPARE(displayFields(state), QStringList(13, QStringLiteral("earlier")));
-        QCOMPARE(state.Text1.text(), QStringLiteral("earlier listing"));
-        QCOMPARE(state.fileLines, QStringList{QStringLiteral("earlier")});
+        QCOMPARE(state.melodyListing.text(), QStringLiteral("earlier listing"));
+        QCOMPARE(state.openedLines, QStringList{QStringLiteral("earlier")});
         return;
     }
     QCOMPARE(platform.failures.size(), 0);
@@ -185,14 +185,14 @@ void TestMelodyFileBounds::openStopsAtEachBound()
     // The listing as Open builds it: a blank, then every line up to "end",
     // each with CR LF.
     QString listing = QStringLiteral(" ");
-    for (qsizetype k = kLinesBeforeListing; k < state.fileLines.size(); ++k) {
-        if (state.fileLines.at(k) == QStringLiteral("end"))
+    for (qsizetype k = kLinesBeforeListing; k < state.openedLines.size(); ++k) {
+        if (state.openedLines.at(k) == QStringLiteral("end"))
             break;
-        listing += state.fileLines.at(k) + QStringLiteral("\r\n");
+        listing += state.openedLines.at(k) + QStringLiteral("\r\n");
     }
-    QCOMPARE(state.Text1.text().size(), listing.size());
-    QVERIFY(state.Text1.text() == listing);
-    QCOMPARE(state.fileLines.size(), crlfCount(file) + (file.endsWith("\r\n") ? 0 : 1));
+    QCOMPARE(state.melodyListing.text().size(), listing.size());
+    QVERIFY(state.melodyListing.text() == listing);
+    QCOMPARE(state.openedLines.size(), crlfCount(file) + (file.endsWith("\r\n") ? 0 : 1));
 }
 
 QTEST_GUILESS_MAIN(TestMelodyFileBounds)

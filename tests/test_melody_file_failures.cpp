@@ -81,11 +81,11 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
     const QByteArray first = readBytes(path("a.tnf"));
     QCOMPARE(first.size(), 385);
 
-    state.Text1.setText("Note\tDuration\r\nD\t2");
+    state.melodyListing.setText("Note\tDuration\r\nD\t2");
     saveAs(state, m_platform);
-    QCOMPARE(state.filNam2, bad);
-    QCOMPARE(state.saveStat, qint16(-1));
-    QCOMPARE(state.melodyStream.path, path("a.tnf"));  // still the current file
+    QCOMPARE(state.saveAsPath, bad);
+    QVERIFY(state.printsMelodyFile);
+    QCOMPARE(state.melodyFileInUse.path, path("a.tnf"));  // still the current file
     QCOMPARE(readBytes(path("a.tnf")), first);
     QVERIFY(QFileInfo(path("folder")).isDir());
     QCOMPARE(readBytes(path("plain")), QByteArray("not a folder"));
@@ -127,7 +127,7 @@ void TestMelodyFileFailures::failuresNameTheFile()
     QCOMPARE(displayFields(state), kExampleFields);
 
     // A write that fails half-way.
-    state.Text1.setText(bigListing());
+    state.melodyListing.setText(bigListing());
     {
         FileSizeLimit limit(16 * 1024);
         QVERIFY(limit.active());
@@ -149,18 +149,18 @@ void TestMelodyFileFailures::saveAfterAFailedFirstSaveAsAsksAgain()
     m_platform.saveAnswers = {QStringLiteral("/proc/tunovo-test.tnf"), std::nullopt,
                               path("b.tnf")};
     saveAs(state, m_platform);
-    QCOMPARE(state.saveStat, qint16(-1));
-    QVERIFY(!state.melodyStream.isOpen());
+    QVERIFY(state.printsMelodyFile);
+    QVERIFY(!state.melodyFileInUse.isOpen());
 
     save(state, m_platform);  // asks for a name; the user cancels
     QCOMPARE(m_platform.saveDialogsShown, 2);
-    QCOMPARE(state.filNam2, QString("/proc/tunovo-test.tnf"));
+    QCOMPARE(state.saveAsPath, QString("/proc/tunovo-test.tnf"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 
     save(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, 3);
     QCOMPARE(readBytes(path("b.tnf")), readBytes(dataPath("melody_example.tnf")));
-    QCOMPARE(state.melodyStream.path, path("b.tnf"));
+    QCOMPARE(state.melodyFileInUse.path, path("b.tnf"));
 }
 
 void TestMelodyFileFailures::saveIntoReadOnlyFolderKeepsEarlierFile()
@@ -180,7 +180,7 @@ void TestMelodyFileFailures::saveIntoReadOnlyFolderKeepsEarlierFile()
     if (writeBytes(folder + "/probe", "x"))
         QSKIP("this user may write into read-only folders (root)");
 
-    state.Text1.setText(bigListing());
+    state.melodyListing.setText(bigListing());
     save(state, m_platform);
     QCOMPARE(readBytes(folder + "/a.tnf"), first);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"a.tnf"});
@@ -194,7 +194,7 @@ void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
     const QByteArray first = readBytes(path("a.tnf"));
     QCOMPARE(first.size(), 385);
 
-    state.Text1.setText(bigListing());  // about 90 kB
+    state.melodyListing.setText(bigListing());  // about 90 kB
     m_platform.saveAnswers = {path("a.tnf"), path("b.tnf")};
     {
         FileSizeLimit limit(16 * 1024);
@@ -202,12 +202,12 @@ void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
         save(state, m_platform);
         saveAs(state, m_platform);  // the same file again
         QCOMPARE(readBytes(path("a.tnf")), first);
-        QVERIFY(!state.melodyStream.isOpen());  // not to be tried again unasked
+        QVERIFY(!state.melodyFileInUse.isOpen());  // not to be tried again unasked
 
         saveAs(state, m_platform);  // a new file
-        QCOMPARE(state.filNam2, path("b.tnf"));
-        QCOMPARE(state.saveStat, qint16(-1));
-        QVERIFY(!state.melodyStream.isOpen());
+        QCOMPARE(state.saveAsPath, path("b.tnf"));
+        QVERIFY(state.printsMelodyFile);
+        QVERIFY(!state.melodyFileInUse.isOpen());
     }
     // No half-written file is left behind, and the earlier one is whole.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.tnf"});
@@ -245,10 +245,10 @@ void TestMelodyFileFailures::saveAsOntoAPipeOrDeviceIsRefused()
     saveAs(state, m_platform);
     const QByteArray first = readBytes(path("a.tnf"));
 
-    state.Text1.setText("Note\tDuration\r\nD\t2");
+    state.melodyListing.setText("Note\tDuration\r\nD\t2");
     saveAs(state, m_platform);
     QVERIFY(planted(path("special.tnf")));
-    QCOMPARE(state.melodyStream.path, path("a.tnf"));
+    QCOMPARE(state.melodyFileInUse.path, path("a.tnf"));
     QCOMPARE(readBytes(path("a.tnf")), first);
     QCOMPARE(m_platform.failures.size(), 1);
     QCOMPARE(m_platform.failures.at(0).file, path("special.tnf"));
@@ -291,7 +291,7 @@ void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst()
         QCOMPARE(earlierBytes.size(), 385);
     }
 
-    state.Text1.setText(bigListing());
+    state.melodyListing.setText(bigListing());
     m_platform.saveAnswers = {path(failed)};
     {
         FileSizeLimit limit(16 * 1024);
@@ -300,8 +300,8 @@ void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst()
     }
     QCOMPARE(m_platform.failures.size(), 1);
     QCOMPARE(m_platform.failures.at(0).file, path(failed));
-    QCOMPARE(state.filNam2, path(failed));
-    QCOMPARE(state.saveStat, qint16(-1));
+    QCOMPARE(state.saveAsPath, path(failed));
+    QVERIFY(state.printsMelodyFile);
     const int dialogs = m_platform.saveDialogsShown;
 
     // Save asks; a cancel writes nothing anywhere.

@@ -48,23 +48,23 @@ void TestNoteEntry::listingAfterStartupAndReset()
     QFETCH(QString, expected);
     FakePlatform platform;
     MainState state = cMajor();
-    QCOMPARE(state.Text1.text(), H + "\r\n");
+    QCOMPARE(state.melodyListing.text(), H + "\r\n");
     if (reset)
-        state.Text1.reset();
+        state.melodyListing.reset();
     degreeCommand(state, platform, Degree::Root);
     globalDisplayCommand(state, DurationChoice::Whole);
     degreeCommand(state, platform, Degree::Octave);
-    QCOMPARE(state.Text1.text(), expected);
+    QCOMPARE(state.melodyListing.text(), expected);
 }
 
 void TestNoteEntry::entryWithNoKeyChosen()
 {
     FakePlatform platform;
     MainState state;
-    state.Text1.reset();
+    state.melodyListing.reset();
     degreeCommand(state, platform, Degree::Fifth);
     degreeCommand(state, platform, Degree::Octave);
-    QCOMPARE(state.Text1.text(), H + "\r\n\t1\r\n^\t1");
+    QCOMPARE(state.melodyListing.text(), H + "\r\n\t1\r\n^\t1");
     QCOMPARE(state.slotEntries[0], QStringLiteral("\r\n^\t1"));
 }
 
@@ -72,14 +72,14 @@ void TestNoteEntry::workedExample()
 {
     FakePlatform platform;
     MainState state = cMajor();
-    state.Text1.reset();
+    state.melodyListing.reset();
     degreeCommand(state, platform, Degree::Root);
     degreeCommand(state, platform, Degree::Third);
     degreeCommand(state, platform, Degree::Octave);
-    QCOMPARE(state.Text1.text(), H + "\r\nC\t1\r\nE\t1\r\n^C\t1");
+    QCOMPARE(state.melodyListing.text(), H + "\r\nC\t1\r\nE\t1\r\n^C\t1");
     QCOMPARE(state.slotEntries[0], QStringLiteral("\r\n^C\t1"));
-    QCOMPARE(state.slotDurs[0], qint16(1));
-    QCOMPARE(state.npVal, qint16(0));
+    QCOMPARE(state.slotDurations[0], qint16(1));
+    QCOMPARE(state.nextSlot, qint16(0));
 }
 
 void TestNoteEntry::durationChoice_data()
@@ -108,9 +108,9 @@ void TestNoteEntry::durationChoice()
     if (option >= 0)
         displayOptionSelected(state, DisplayOption(option));
     degreeCommand(state, platform, Degree::Second);
-    QVERIFY(state.Text1.text().endsWith("\r\nD\t" + digits));
-    QCOMPARE(QString::number(state.dur), digits);
-    QCOMPARE(state.slotDurs[0], state.dur);
+    QVERIFY(state.melodyListing.text().endsWith("\r\nD\t" + digits));
+    QCOMPARE(QString::number(state.currentDuration), digits);
+    QCOMPARE(state.slotDurations[0], state.currentDuration);
 }
 
 void TestNoteEntry::manualWithNoButtonSelected()
@@ -119,14 +119,14 @@ void TestNoteEntry::manualWithNoButtonSelected()
     MainState state = cMajor();
     globalDisplayCommand(state, DurationChoice::Manual);
     degreeCommand(state, platform, Degree::Root);
-    QVERIFY(state.Text1.text().endsWith("\r\nC\t0"));
-    QCOMPARE(state.slotDurs[0], qint16(0));
+    QVERIFY(state.melodyListing.text().endsWith("\r\nC\t0"));
+    QCOMPARE(state.slotDurations[0], qint16(0));
 
     globalDisplayCommand(state, DurationChoice::Whole);
     degreeCommand(state, platform, Degree::Root);
     globalDisplayCommand(state, DurationChoice::Manual);
     degreeCommand(state, platform, Degree::Fourth);
-    QVERIFY(state.Text1.text().endsWith("\r\nC\t4\r\nF\t4"));
+    QVERIFY(state.melodyListing.text().endsWith("\r\nC\t4\r\nF\t4"));
 }
 
 void TestNoteEntry::manualKeepsSelectionAcrossChoices()
@@ -136,11 +136,11 @@ void TestNoteEntry::manualKeepsSelectionAcrossChoices()
     globalDisplayCommand(state, DurationChoice::Manual);
     displayOptionSelected(state, DisplayOption::Half);
     globalDisplayCommand(state, DurationChoice::Whole);
-    QVERIFY(!state.optHalfNo.enabled);
-    QVERIFY(state.optHalfNo.selected);
+    QVERIFY(!state.halfNotesOption.enabled);
+    QVERIFY(state.halfNotesOption.selected);
     globalDisplayCommand(state, DurationChoice::Manual);
     degreeCommand(state, platform, Degree::Root);
-    QCOMPARE(state.dur, qint16(2));
+    QCOMPARE(state.currentDuration, qint16(2));
 }
 
 void TestNoteEntry::randomDurationCoversAllThree()
@@ -152,7 +152,7 @@ void TestNoteEntry::randomDurationCoversAllThree()
     const int notes = 3000;
     for (int i = 0; i < notes; ++i) {
         degreeCommand(state, platform, Degree::Root);
-        ++counts[state.dur];
+        ++counts[state.currentDuration];
     }
     QCOMPARE(counts.keys(), (QList<qint16>{1, 2, 4}));
     for (int count : counts)
@@ -173,21 +173,21 @@ void TestNoteEntry::globalDisplayEnablesOptionsOnlyForManual()
 {
     QFETCH(int, choice);
     MainState state;
-    state.dur = 2;
+    state.currentDuration = 2;
     displayOptionSelected(state, DisplayOption::Whole);
     globalDisplayCommand(state, DurationChoice(choice));
 
-    const std::array<const MenuItem *, 5> items = {&state.mnuQurtNo, &state.mnuHalfNo,
-                                                   &state.mnuWholeNo, &state.mnuRanPic,
-                                                   &state.mnuManual};
+    const std::array<const MenuItem *, 5> items = {&state.quarterNotesItem, &state.halfNotesItem,
+                                                   &state.wholeNotesItem, &state.randomDurationsItem,
+                                                   &state.manualDurationsItem};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(items[i]->checked, i == choice);
     const bool manual = choice == int(DurationChoice::Manual);
-    QCOMPARE(state.optQurtNo.enabled, manual);
-    QCOMPARE(state.optHalfNo.enabled, manual);
-    QCOMPARE(state.optWholeNo.enabled, manual);
-    QCOMPARE(state.dur, qint16(2));
-    QVERIFY(state.optWholeNo.selected);
+    QCOMPARE(state.quarterNotesOption.enabled, manual);
+    QCOMPARE(state.halfNotesOption.enabled, manual);
+    QCOMPARE(state.wholeNotesOption.enabled, manual);
+    QCOMPARE(state.currentDuration, qint16(2));
+    QVERIFY(state.wholeNotesOption.selected);
 }
 
 void TestNoteEntry::displayOptionClearsTheOthers()
@@ -195,36 +195,36 @@ void TestNoteEntry::displayOptionClearsTheOthers()
     MainState state;
     displayOptionSelected(state, DisplayOption::Quarter);
     displayOptionSelected(state, DisplayOption::Whole);
-    QVERIFY(!state.optQurtNo.selected);
-    QVERIFY(!state.optHalfNo.selected);
-    QVERIFY(state.optWholeNo.selected);
-    QCOMPARE(state.dur, qint16(0));
+    QVERIFY(!state.quarterNotesOption.selected);
+    QVERIFY(!state.halfNotesOption.selected);
+    QVERIFY(state.wholeNotesOption.selected);
+    QCOMPARE(state.currentDuration, qint16(0));
 }
 
 void TestNoteEntry::repeatedCommandsOverwriteOneSlot()
 {
     FakePlatform platform;
     MainState state = cMajor();
-    state.Text1.reset();
-    state.npVal = 5;
+    state.melodyListing.reset();
+    state.nextSlot = 5;
     for (int i = 0; i < 5; ++i)
         degreeCommand(state, platform, Degree::Root);
     globalDisplayCommand(state, DurationChoice::Half);
     degreeCommand(state, platform, Degree::Seventh);
-    QCOMPARE(state.Text1.text().count("\r\n"), 6);
+    QCOMPARE(state.melodyListing.text().count("\r\n"), 6);
     QCOMPARE(state.slotEntries[5], QStringLiteral("\r\nB\t2"));
-    QCOMPARE(state.slotDurs[5], qint16(2));
+    QCOMPARE(state.slotDurations[5], qint16(2));
     QVERIFY(state.slotEntries[4].isEmpty());
-    QCOMPARE(state.npVal, qint16(5));
+    QCOMPARE(state.nextSlot, qint16(5));
 }
 
 void TestNoteEntry::typedTextIsKept()
 {
     FakePlatform platform;
     MainState state = cMajor();
-    state.Text1.setText(H + "\r\nmy own line");
+    state.melodyListing.setText(H + "\r\nmy own line");
     degreeCommand(state, platform, Degree::Sixth);
-    QCOMPARE(state.Text1.text(), H + "\r\nmy own line\r\nA\t1");
+    QCOMPARE(state.melodyListing.text(), H + "\r\nmy own line\r\nA\t1");
 }
 
 QTEST_APPLESS_MAIN(TestNoteEntry)

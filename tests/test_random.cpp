@@ -43,8 +43,8 @@ void TestRandom::drawsAreUniform()
     std::vector<int> counts(n, 0);
     for (int i = 0; i < draws; ++i) {
         drawRandom(state, platform, qint16(n));
-        QVERIFY2(state.rVal >= 0 && state.rVal < n, qPrintable(QString::number(state.rVal)));
-        ++counts[state.rVal];
+        QVERIFY2(state.lastDraw >= 0 && state.lastDraw < n, qPrintable(QString::number(state.lastDraw)));
+        ++counts[state.lastDraw];
     }
     const double p = 1.0 / n;
     const double expected = draws * p;
@@ -62,7 +62,7 @@ void TestRandom::frozenClockStillVaries()
     QSet<qint16> seen;
     for (int i = 0; i < 200; ++i) {
         drawRandom(state, platform, 9);
-        seen.insert(state.rVal);
+        seen.insert(state.lastDraw);
     }
     QCOMPARE(seen.size(), 9);
 }

@@ -19,8 +19,8 @@ void fillSlots(MainState &state, const QString &melody)
     for (int k = 0; k < notes.size(); ++k) {
         const QString note = notes[k].chopped(1);
         const qint16 duration = qint16(notes[k].right(1).toInt());
-        state.melNotes[k] = note;
-        state.slotDurs[k] = duration;
+        state.slotNotes[k] = note;
+        state.slotDurations[k] = duration;
         state.slotEntries[k] = listing::entry(note, duration);
     }
 }
@@ -73,9 +73,9 @@ void TestReduce::merges()
     QFETCH(QString, expected);
     MainState state = cMajor();
     fillSlots(state, melody);
-    state.lblTopNum = loopLength;
+    state.loopLengthText = loopLength;
     reduceMelody(state);
-    QCOMPARE(state.Text1.text(), listingOf(expected));
+    QCOMPARE(state.melodyListing.text(), listingOf(expected));
 }
 
 void TestReduce::secondReduceEqualsFirst()
@@ -83,40 +83,40 @@ void TestReduce::secondReduceEqualsFirst()
     FakePlatform platform;
     platform.clockStep = 0.001;
     MainState state = cMajor();
-    state.mnuRanPic.checked = true;
-    state.mnuQurtNo.checked = false;
-    state.lblTopNum = QStringLiteral("16");
+    state.randomDurationsItem.checked = true;
+    state.quarterNotesItem.checked = false;
+    state.loopLengthText = QStringLiteral("16");
     for (int run = 0; run < 200; ++run) {
         generate(state, platform);
         reduceMelody(state);
-        const QString first = state.Text1.text();
+        const QString first = state.melodyListing.text();
         reduceMelody(state);
-        QCOMPARE(state.Text1.text(), first);
+        QCOMPARE(state.melodyListing.text(), first);
     }
 }
 
 // After Open or a typed edit the slots still hold the generated melody; the
-// merged note text is taken from melNotes, not from the entry.
+// merged note text is taken from slotNotes, not from the entry.
 void TestReduce::mergedTextComesFromSecondSlot()
 {
     MainState state = cMajor();
     fillSlots(state, "E1 E1");
-    state.melNotes[1] = QStringLiteral("e");
-    state.Text1.setText(QStringLiteral(" typed"));
-    state.lblTopNum = QStringLiteral("2");
+    state.slotNotes[1] = QStringLiteral("e");
+    state.melodyListing.setText(QStringLiteral(" typed"));
+    state.loopLengthText = QStringLiteral("2");
     reduceMelody(state);
-    QCOMPARE(state.Text1.text(), H + "\r\ne\t2");
+    QCOMPARE(state.melodyListing.text(), H + "\r\ne\t2");
 }
 
 void TestReduce::badLoopLengthChangesNothing()
 {
     MainState state = cMajor();
     fillSlots(state, "E1 E1");
-    state.Text1.setText(QStringLiteral("kept"));
+    state.melodyListing.setText(QStringLiteral("kept"));
     for (const char *text : {"", "0", "17", "two"}) {
-        state.lblTopNum = QString::fromLatin1(text);
+        state.loopLengthText = QString::fromLatin1(text);
         reduceMelody(state);
-        QCOMPARE(state.Text1.text(), QStringLiteral("kept"));
+        QCOMPARE(state.melodyListing.text(), QStringLiteral("kept"));
     }
 }
 
@@ -124,16 +124,16 @@ void TestReduce::leavesArraysAlone()
 {
     MainState state = cMajor();
     fillSlots(state, "C1 C1 D2 D2");
-    state.npVal = 3;
-    state.mnuReduc.enabled = true;
+    state.nextSlot = 3;
+    state.reduceItem.enabled = true;
     const auto entries = state.slotEntries;
-    const auto durs = state.slotDurs;
-    state.lblTopNum = QStringLiteral("4");
+    const auto durs = state.slotDurations;
+    state.loopLengthText = QStringLiteral("4");
     reduceMelody(state);
     QCOMPARE(state.slotEntries, entries);
-    QCOMPARE(state.slotDurs, durs);
-    QCOMPARE(state.npVal, qint16(3));
-    QVERIFY(state.mnuReduc.enabled);
+    QCOMPARE(state.slotDurations, durs);
+    QCOMPARE(state.nextSlot, qint16(3));
+    QVERIFY(state.reduceItem.enabled);
 }
 
 QTEST_APPLESS_MAIN(TestReduce)

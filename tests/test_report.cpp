@@ -137,18 +137,18 @@ void TestReport::scratchFileIsCreatedEmpty()
     createScratchFile(state, QStringLiteral("."));
     QVERIFY(QDir::setCurrent(before));
 
-    QCOMPARE(state.filnam, QString("tn.Dat"));
-    QCOMPARE(state.scratchStream.path, path("tn.Dat"));
+    QCOMPARE(state.reportFileName, QString("tn.Dat"));
+    QCOMPARE(state.reportFile.path, path("tn.Dat"));
     QVERIFY(QFileInfo(path("tn.Dat")).isFile());
     QCOMPARE(QFileInfo(path("tn.Dat")).size(), 0);
     // The working directory has moved on; the report still goes where it was.
-    QVERIFY(savestuff(state));
+    QVERIFY(writeReport(state));
     QCOMPARE(readBytes(path("tn.Dat")).size(), 461);
 }
 
 void TestReport::savestuffWritesTheWorkedReport()
 {
-    QVERIFY(savestuff(m_state));
+    QVERIFY(writeReport(m_state));
     const QByteArray written = readBytes(path("tn.Dat"));
     QCOMPARE(written.size(), 461);
     QCOMPARE(written.count("\r\n"), 37);
@@ -160,8 +160,8 @@ void TestReport::savestuffWritesTheWorkedReport()
     QCOMPARE(lines.last(), QString("^C\t4"));
 
     // A second report replaces the first one.
-    m_state.Text1.setText("Note\tDuration");
-    QVERIFY(savestuff(m_state));
+    m_state.melodyListing.setText("Note\tDuration");
+    QVERIFY(writeReport(m_state));
     QCOMPARE(readBytes(path("tn.Dat")).size(), 461 - 21);
 }
 
@@ -192,14 +192,14 @@ void TestReport::printChoosesItsSource()
     if (afterSaveAs) {
         m_platform.saveAnswers = {path("m.tnf")};
         saveAs(m_state, m_platform);
-        QCOMPARE(m_state.saveStat, qint16(-1));
+        QVERIFY(m_state.printsMelodyFile);
     }
     print(m_state, m_platform);
     const QStringList lines = crlfLines(QString::fromLatin1(readBytes(dataPath(expected))));
     QCOMPARE(m_platform.printLog.lines, lines);
     QCOMPARE(m_platform.printLog.fontSizes, QList<int>{12});
     QCOMPARE(m_platform.printLog.documentsEnded, 1);
-    QCOMPARE(m_state.saveStat, qint16(0));
+    QVERIFY(!m_state.printsMelodyFile);
     // The report is written either way, once.
     QCOMPARE(readBytes(path("tn.Dat")), readBytes(dataPath("report_example.dat")));
 }
@@ -208,14 +208,14 @@ void TestReport::printAfterSaveAsThenAgain()
 {
     m_platform.saveAnswers = {path("m.tnf")};
     saveAs(m_state, m_platform);
-    m_state.Text1.setText("Note\tDuration\r\nD\t2");  // not saved: the print shows the file
+    m_state.melodyListing.setText("Note\tDuration\r\nD\t2");  // not saved: the print shows the file
     print(m_state, m_platform);
     QCOMPARE(m_platform.printLog.lines.size(), 38);
     QCOMPARE(m_platform.printLog.lines.at(36), QString("^C\t4"));
     QCOMPARE(m_platform.printLog.lines.last(), QString("end"));
 
     m_platform.printLog = {};
-    print(m_state, m_platform);  // saveStat is 0 again: the report
+    print(m_state, m_platform);  // printsMelodyFile is false again: the report
     QCOMPARE(m_platform.printLog.lines.size(), 34);
     QCOMPARE(m_platform.printLog.lines.last(), QString("D\t2"));
 
@@ -225,7 +225,7 @@ void TestReport::printAfterSaveAsThenAgain()
 
 void TestReport::printSendsLinesUnchanged()
 {
-    m_state.Text1.setText("Note\tDuration\r\n  C\t1  \r\n\r\nE\t2\rG\t1\nA\t1");
+    m_state.melodyListing.setText("Note\tDuration\r\n  C\t1  \r\n\r\nE\t2\rG\t1\nA\t1");
     print(m_state, m_platform);
     const QStringList tail = m_platform.printLog.lines.mid(32);
     QCOMPARE(tail, QStringList({"Note\tDuration", "  C\t1  ", "", "E\t2", "G\t1\nA\t1"}));
@@ -255,7 +255,7 @@ void TestReport::printFailures()
     m_platform.printerFailsAtLine = failAtLine;
 
     print(m_state, m_platform);
-    QCOMPARE(m_state.saveStat, qint16(-1));
+    QVERIFY(m_state.printsMelodyFile);
     QCOMPARE(m_platform.printLog.documentsEnded, 0);
     QCOMPARE(m_platform.printLog.lines.size(), failAtLine < 0 ? 0 : failAtLine);
     QCOMPARE(m_platform.printDialogsShown, 1);
@@ -283,17 +283,17 @@ void TestReport::reportWhenTheMelodyFileCannotBeRead()
         saveAs(m_state, m_platform);
     else
         QVERIFY(QFile::remove(path("a.tnf")));
-    QCOMPARE(m_state.saveStat, qint16(-1));
+    QVERIFY(m_state.printsMelodyFile);
     m_platform.failures.clear();
 
     const QString reportText = QString::fromLatin1(readBytes(dataPath("report_example.dat")));
     QCOMPARE(printPreviewText(m_state), reportText);
-    QCOMPARE(m_state.saveStat, qint16(-1));
+    QVERIFY(m_state.printsMelodyFile);
 
     print(m_state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
     QCOMPARE(m_platform.printLog.documentsEnded, 1);
-    QCOMPARE(m_state.saveStat, qint16(0));
+    QVERIFY(!m_state.printsMelodyFile);
     QVERIFY(m_platform.failures.isEmpty());
 }
 
@@ -306,17 +306,17 @@ void TestReport::previewChoosesItsSource()
     m_platform.saveAnswers = {path("m.tnf")};
     saveAs(m_state, m_platform);
     const QString saved = QString::fromLatin1(readBytes(dataPath("melody_example.tnf")));
-    m_state.Text1.setText("Note\tDuration\r\nD\t2");
+    m_state.melodyListing.setText("Note\tDuration\r\nD\t2");
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(printPreviewText(m_state), saved);
-        QCOMPARE(m_state.saveStat, qint16(-1));
+        QVERIFY(m_state.printsMelodyFile);
         QCOMPARE(readBytes(path("tn.Dat")), report(m_state));
     }
 
     // A current melody file that has gone away gives way to the report.
     QVERIFY(QFile::remove(path("m.tnf")));
     QCOMPARE(printPreviewText(m_state), QString::fromLatin1(report(m_state)));
-    QCOMPARE(m_state.saveStat, qint16(-1));
+    QVERIFY(m_state.printsMelodyFile);
 }
 
 void TestReport::withoutScratchFileTheReportStaysInMemory()
@@ -324,21 +324,21 @@ void TestReport::withoutScratchFileTheReportStaysInMemory()
     QVERIFY(writeBytes(path("plain"), "a file, not a folder"));
     MainState state = exampleState();
     createScratchFile(state, path("plain"));
-    QCOMPARE(state.filnam, QString("tn.Dat"));
-    QVERIFY(!state.scratchStream.isOpen());
+    QCOMPARE(state.reportFileName, QString("tn.Dat"));
+    QVERIFY(!state.reportFile.isOpen());
 
     const QString reportText = QString::fromLatin1(readBytes(dataPath("report_example.dat")));
     QCOMPARE(printPreviewText(state), reportText);
     // As a Save As that could not create its file leaves it: the report.
-    state.saveStat = -1;
-    state.filNam2 = path("missing/m.tnf");
+    state.printsMelodyFile = true;
+    state.saveAsPath = path("missing/m.tnf");
     print(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
-    QCOMPARE(state.saveStat, qint16(0));
+    QVERIFY(!state.printsMelodyFile);
     m_platform.printLog = {};
     print(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
-    QCOMPARE(state.saveStat, qint16(0));
+    QVERIFY(!state.printsMelodyFile);
     QCOMPARE(readBytes(path("plain")), QByteArray("a file, not a folder"));
 }
 
@@ -358,7 +358,7 @@ void TestReport::scratchFileLostDuringTheRun()
     QVERIFY(QDir().mkdir(work));
     MainState state = exampleState();
     createScratchFile(state, work);
-    QVERIFY(savestuff(state));
+    QVERIFY(writeReport(state));
     if (loss == "renamed") {
         QVERIFY(QDir().rename(work, outer.filePath("moved")));
     } else if (loss == "removed") {
@@ -367,16 +367,16 @@ void TestReport::scratchFileLostDuringTheRun()
         QVERIFY(QFile::remove(work + "/tn.Dat"));
         QVERIFY(QDir(work).mkdir("tn.Dat"));  // nothing can replace it now
     }
-    state.Text1.setText("Note\tDuration\r\nD\t2");
+    state.melodyListing.setText("Note\tDuration\r\nD\t2");
 
-    QVERIFY(!savestuff(state));
+    QVERIFY(!writeReport(state));
     const QString newReport = QString::fromLatin1(report(state));
     // Both show the new report, not an older one.
     QCOMPARE(printPreviewText(state), newReport);
     print(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(newReport));
     QCOMPARE(m_platform.printLog.documentsEnded, 1);
-    QCOMPARE(state.saveStat, qint16(0));
+    QVERIFY(!state.printsMelodyFile);
     if (loss == "folder")
         QVERIFY(QFileInfo(work + "/tn.Dat").isDir());
 }
@@ -441,7 +441,7 @@ void TestReport::plantedScratchEntryIsReplaced()
 void TestReport::anotherCopyWritingTheScratchFile()
 {
     MainState other = exampleState();
-    other.Text1.setText("Note\tDuration\r\nB\t4");
+    other.melodyListing.setText("Note\tDuration\r\nB\t4");
     createScratchFile(other, m_dir->path());
     const QString ours = QString::fromLatin1(report(m_state));
 
@@ -449,7 +449,7 @@ void TestReport::anotherCopyWritingTheScratchFile()
     std::atomic<bool> done = false;
     std::thread writer([&] {
         while (!done)
-            savestuff(other);
+            writeReport(other);
     });
     int wrong = 0;
     for (int i = 0; i < 300; ++i)
@@ -459,7 +459,7 @@ void TestReport::anotherCopyWritingTheScratchFile()
     QCOMPARE(wrong, 0);
 
     // Print: the other copy writes while the printer is being set up.
-    InterruptingPlatform platform([&] { QVERIFY(savestuff(other)); });
+    InterruptingPlatform platform([&] { QVERIFY(writeReport(other)); });
     print(m_state, platform);
     QCOMPARE(platform.printLog.lines, crlfLines(ours));
     QCOMPARE(readBytes(path("tn.Dat")), report(other));
@@ -469,7 +469,7 @@ void TestReport::printToPdf()
 {
     PdfPlatform platform(path("short.pdf"));
     print(m_state, platform);
-    QCOMPARE(m_state.saveStat, qint16(0));
+    QVERIFY(!m_state.printsMelodyFile);
     const QByteArray pdf = readBytes(path("short.pdf"));
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(pdfPageCount(pdf), 1);
@@ -478,7 +478,7 @@ void TestReport::printToPdf()
     QString listing = QStringLiteral("Note\tDuration");
     for (int i = 0; i < 200; ++i)
         listing += QStringLiteral("\r\nC\t1");
-    m_state.Text1.setText(listing);
+    m_state.melodyListing.setText(listing);
     PdfPlatform longPlatform(path("long.pdf"));
     print(m_state, longPlatform);
     QVERIFY(pdfPageCount(readBytes(path("long.pdf"))) >= 4);

@@ -11,24 +11,24 @@ namespace {
 MainState freshState()
 {
     MainState state;
-    fillNoteNames(state);
-    state.cmbMode.entries = scale::kModeNames;
+    fillChromaticNames(state);
+    state.modeList.entries = scale::kModeNames;
     for (const QString &name : scale::kNoteNames)
-        state.cmbKey.entries.append(name);
+        state.keyList.entries.append(name);
     return state;
 }
 
 void choose(MainState &state, int mode, int key)
 {
-    state.cmbMode.selected = mode;
+    state.modeList.selected = mode;
     modeSelection(state);
-    state.cmbKey.selected = key;
+    state.keyList.selected = key;
     keySelection(state);
 }
 
 QStringList degreeNames(const MainState &state)
 {
-    return QStringList(state.lblnote.begin(), state.lblnote.end());
+    return QStringList(state.degreeNames.begin(), state.degreeNames.end());
 }
 
 }  // namespace
@@ -88,12 +88,12 @@ void TestScale::workedScales()
     choose(state, int(scale::kModeNames.indexOf(mode)), keyPosition);
 
     QCOMPARE(degreeNames(state), names);
-    QCOMPARE(state.lblModeVal, mode);
-    QCOMPARE(state.lblKeyVal, key);
-    QCOMPARE(state.lblKeyHead, key);
+    QCOMPARE(state.modeText, mode);
+    QCOMPARE(state.keyText, key);
+    QCOMPARE(state.keyHeadText, key);
     QCOMPARE(state.degreeIndex, qint16(7));
-    for (const Control *command : state.degreeCommands())
-        QVERIFY(command->enabled);
+    for (const Control &command : state.degreeCommands)
+        QVERIFY(command.enabled);
 }
 
 void TestScale::everyKeyWithEveryMode()
@@ -105,8 +105,8 @@ void TestScale::everyKeyWithEveryMode()
             choose(state, mode, key);
             const QStringList names = degreeNames(state);
             const QByteArray where = (scale::kModeNames[mode] + QLatin1Char(' ') + table[key]).toUtf8();
-            QVERIFY2(state.lblnote[0] == table[key], where.constData());
-            QVERIFY2(state.lblnote[7] == state.lblnote[0], where.constData());
+            QVERIFY2(state.degreeNames[0] == table[key], where.constData());
+            QVERIFY2(state.degreeNames[7] == state.degreeNames[0], where.constData());
             // Seven distinct letters: each name is a table entry, the scale
             // climbs by the mode's steps.
             int pitch = key;
@@ -122,18 +122,18 @@ void TestScale::everyKeyWithEveryMode()
 void TestScale::modeSelectionEnablesKeyListOnly()
 {
     MainState state = freshState();
-    state.cmbKey.enabled = false;
-    for (Control *command : state.degreeCommands())
-        command->enabled = false;
+    state.keyList.enabled = false;
+    for (Control &command : state.degreeCommands)
+        command.enabled = false;
 
-    state.cmbMode.selected = 6;
+    state.modeList.selected = 6;
     modeSelection(state);
-    QCOMPARE(state.lblModeVal, QStringLiteral("Locrian"));
+    QCOMPARE(state.modeText, QStringLiteral("Locrian"));
     QCOMPARE(state.modeSteps, scale::kModeSteps[6]);
-    QVERIFY(state.cmbKey.enabled);
-    for (const Control *command : state.degreeCommands())
-        QVERIFY(!command->enabled);
-    QVERIFY(state.lblnote[1].isEmpty());
+    QVERIFY(state.keyList.enabled);
+    for (const Control &command : state.degreeCommands)
+        QVERIFY(!command.enabled);
+    QVERIFY(state.degreeNames[1].isEmpty());
 }
 
 void TestScale::newModeKeepsNamesUntilKeyChosenAgain()
@@ -141,7 +141,7 @@ void TestScale::newModeKeepsNamesUntilKeyChosenAgain()
     MainState state = freshState();
     choose(state, 0, 0);  // C Major
     const QStringList major = degreeNames(state);
-    state.cmbMode.selected = 5;  // Minor
+    state.modeList.selected = 5;  // Minor
     modeSelection(state);
     QCOMPARE(degreeNames(state), major);
     keySelection(state);
@@ -152,7 +152,7 @@ void TestScale::newModeKeepsNamesUntilKeyChosenAgain()
 void TestScale::keyWithStartupStepsNamesEveryDegreeAfterKey()
 {
     MainState state = freshState();
-    state.cmbKey.selected = 4;  // E, while the mode steps are still all zero
+    state.keyList.selected = 4;  // E, while the mode steps are still all zero
     keySelection(state);
     QCOMPARE(degreeNames(state), QStringList(8, QStringLiteral("E")));
 }
@@ -162,18 +162,18 @@ void TestScale::nothingSelectedChangesNothing()
     MainState state = freshState();
     choose(state, 1, 2);  // D Dorian
     const QStringList before = degreeNames(state);
-    state.cmbMode.selected = -1;
+    state.modeList.selected = -1;
     modeSelection(state);
-    state.cmbKey.selected = -1;
+    state.keyList.selected = -1;
     keySelection(state);
-    QCOMPARE(state.lblModeVal, QStringLiteral("Dorian"));
+    QCOMPARE(state.modeText, QStringLiteral("Dorian"));
     QCOMPARE(state.modeSteps, scale::kModeSteps[1]);
     QCOMPARE(degreeNames(state), before);
 
     qint16 pitch = 42;
-    translator(state, pitch);
+    readKeyPitch(state, pitch);
     QCOMPARE(pitch, qint16(42));
-    state.cmbMode.selected = 7;
+    state.modeList.selected = 7;
     setModeSteps(state);
     QCOMPARE(state.modeSteps, scale::kModeSteps[1]);
 }

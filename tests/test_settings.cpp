@@ -22,44 +22,44 @@ const QStringList kKeys = {"C", "C#/Db", "D", "D#/Eb", "E", "F",
 MainState startedState()
 {
     MainState state;
-    loadStuff(state);
+    prepareSettingsPanel(state);
     return state;
 }
 
 ComboBox &listOf(MainState &state, Setting setting)
 {
     switch (setting) {
-    case Setting::LoopLength: return state.cmbTop;
-    case Setting::TimeSignature: return state.cmbBottem;
-    case Setting::Mode: return state.cmbMode;
+    case Setting::LoopLength: return state.loopLengthList;
+    case Setting::TimeSignature: return state.timeSignatureList;
+    case Setting::Mode: return state.modeList;
     case Setting::Key: break;
     }
-    return state.cmbKey;
+    return state.keyList;
 }
 
 QString displayOf(const MainState &state, Setting setting)
 {
     switch (setting) {
-    case Setting::LoopLength: return state.lblTopNum;
-    case Setting::TimeSignature: return state.lblBottemNum;
-    case Setting::Mode: return state.lblModeVal;
+    case Setting::LoopLength: return state.loopLengthText;
+    case Setting::TimeSignature: return state.timeSignatureText;
+    case Setting::Mode: return state.modeText;
     case Setting::Key: break;
     }
-    return state.lblKeyVal;
+    return state.keyText;
 }
 
 // The 17 controls that Automatic locks, by name, so a failure names the culprit.
 QList<QPair<QString, bool>> settingsControls(const MainState &s)
 {
-    return {{"cmbTop", s.cmbTop.enabled},     {"cmbBottem", s.cmbBottem.enabled},
-            {"cmbMode", s.cmbMode.enabled},   {"cmbKey", s.cmbKey.enabled},
-            {"optMLoop", s.optMLoop.enabled}, {"optRLoop", s.optRLoop.enabled},
-            {"optMan", s.optMan.enabled},     {"optRan", s.optRan.enabled},
-            {"optMM", s.optMM.enabled},       {"optMR", s.optMR.enabled},
-            {"optMK", s.optMK.enabled},       {"optRK", s.optRK.enabled},
-            {"timSig", s.timSig.enabled},     {"mode", s.mode.enabled},
-            {"key", s.key.enabled},           {"manMel", s.manMel.enabled},
-            {"nInLoop", s.nInLoop.enabled}};
+    return {{"cmbTop", s.loopLengthList.enabled},     {"cmbBottem", s.timeSignatureList.enabled},
+            {"cmbMode", s.modeList.enabled},   {"cmbKey", s.keyList.enabled},
+            {"optMLoop", s.manualLoopLength.enabled}, {"optRLoop", s.randomLoopLength.enabled},
+            {"optMan", s.manualTimeSignature.enabled},     {"optRan", s.randomTimeSignature.enabled},
+            {"optMM", s.manualMode.enabled},       {"optMR", s.randomMode.enabled},
+            {"optMK", s.manualKey.enabled},       {"optRK", s.randomKey.enabled},
+            {"timSig", s.timeSignatureFrame.enabled},     {"mode", s.modeFrame.enabled},
+            {"key", s.keyFrame.enabled},           {"manMel", s.manualMelodyFrame.enabled},
+            {"nInLoop", s.loopLengthFrame.enabled}};
 }
 
 void verifySettingsControls(const MainState &state, bool enabled, const QString &except = {})
@@ -72,37 +72,37 @@ void verifySettingsControls(const MainState &state, bool enabled, const QString 
 
 QStringList degreeNames(const MainState &state)
 {
-    return QStringList(state.lblnote.begin(), state.lblnote.end());
+    return QStringList(state.degreeNames.begin(), state.degreeNames.end());
 }
 
 // The fresh panel of start-up and New: entries once each, prompts, nothing
 // selected, empty display fields, the locked controls disabled.
 void verifyFreshPanel(const MainState &state)
 {
-    QCOMPARE(state.cmbTop.entries, kLoopLengths);
-    QCOMPARE(state.cmbBottem.entries, kTimeSignatures);
-    QCOMPARE(state.cmbMode.entries, kModes);
-    QCOMPARE(state.cmbKey.entries, kKeys);
-    QCOMPARE(QStringList(state.noteNames.begin(), state.noteNames.end()), kKeys);
-    for (const ComboBox *list : {&state.cmbTop, &state.cmbBottem, &state.cmbMode, &state.cmbKey})
+    QCOMPARE(state.loopLengthList.entries, kLoopLengths);
+    QCOMPARE(state.timeSignatureList.entries, kTimeSignatures);
+    QCOMPARE(state.modeList.entries, kModes);
+    QCOMPARE(state.keyList.entries, kKeys);
+    QCOMPARE(QStringList(state.chromaticNames.begin(), state.chromaticNames.end()), kKeys);
+    for (const ComboBox *list : {&state.loopLengthList, &state.timeSignatureList, &state.modeList, &state.keyList})
         QCOMPARE(list->selected, -1);
-    QCOMPARE(state.cmbTop.editText, QString("# of Notes"));
-    QCOMPARE(state.cmbBottem.editText, QString("Time Signature"));
-    QCOMPARE(state.cmbMode.editText, QString("Mode"));
-    QCOMPARE(state.cmbKey.editText, QString("Key"));
-    for (const QString &field : {state.lblTopNum, state.lblBottemNum, state.lblModeVal,
-                                 state.lblKeyVal, state.lblKeyHead})
+    QCOMPARE(state.loopLengthList.editText, QString("# of Notes"));
+    QCOMPARE(state.timeSignatureList.editText, QString("Time Signature"));
+    QCOMPARE(state.modeList.editText, QString("Mode"));
+    QCOMPARE(state.keyList.editText, QString("Key"));
+    for (const QString &field : {state.loopLengthText, state.timeSignatureText, state.modeText,
+                                 state.keyText, state.keyHeadText})
         QVERIFY(field.isEmpty());
     QCOMPARE(degreeNames(state), QStringList(8));
-    QVERIFY(state.optManual.selected);
-    QVERIFY(!state.optAutomatic.selected);
+    QVERIFY(state.manualSettings.selected);
+    QVERIFY(!state.automaticSettings.selected);
     verifySettingsControls(state, true, "cmbKey");
-    for (const Control *command : state.degreeCommands())
-        QVERIFY(!command->enabled);
-    QVERIFY(!state.mnuReduc.enabled);
-    QVERIFY(!state.optQurtNo.enabled);
-    QVERIFY(!state.optHalfNo.enabled);
-    QVERIFY(!state.optWholeNo.enabled);
+    for (const Control &command : state.degreeCommands)
+        QVERIFY(!command.enabled);
+    QVERIFY(!state.reduceItem.enabled);
+    QVERIFY(!state.quarterNotesOption.enabled);
+    QVERIFY(!state.halfNotesOption.enabled);
+    QVERIFY(!state.wholeNotesOption.enabled);
 }
 
 }  // namespace
@@ -128,15 +128,15 @@ private slots:
 void TestSettings::freshAfterStartupAndManyNews()
 {
     MainState state = startedState();
-    QCOMPARE(state.Text1.text(), QString("Note\tDuration\r\n"));
+    QCOMPARE(state.melodyListing.text(), QString("Note\tDuration\r\n"));
     verifyFreshPanel(state);
 
     FakePlatform platform;
     for (int i = 0; i < 5; ++i) {
-        automatic(state, platform);
+        automaticSelected(state, platform);
         newMelody(state);
         verifyFreshPanel(state);
-        QCOMPARE(state.Text1.text(), QString("Note\tDuration"));
+        QCOMPARE(state.melodyListing.text(), QString("Note\tDuration"));
     }
 }
 
@@ -163,16 +163,16 @@ void TestSettings::selectEntry()
     QCOMPARE(listOf(state, setting).editText, shown);
     QCOMPARE(displayOf(state, setting), shown);
     if (setting == Setting::Mode)
-        QVERIFY(state.cmbKey.enabled);
+        QVERIFY(state.keyList.enabled);
     if (setting == Setting::Key) {
-        QCOMPARE(state.lblKeyHead, shown);
-        QCOMPARE(state.lblnote[0], shown);
-        QVERIFY(state.cmdRoot.enabled);
+        QCOMPARE(state.keyHeadText, shown);
+        QCOMPARE(state.degreeNames[0], shown);
+        QVERIFY(state.degreeCommands[0].enabled);
     }
     // Loop length and time signature only show their choice.
     if (setting == Setting::LoopLength || setting == Setting::TimeSignature) {
-        QVERIFY(!state.cmbKey.enabled);
-        QVERIFY(!state.cmdRoot.enabled);
+        QVERIFY(!state.keyList.enabled);
+        QVERIFY(!state.degreeCommands[0].enabled);
     }
 }
 
@@ -183,35 +183,35 @@ void TestSettings::selectingAgainRunsTheBehaviourAgain()
     ::selectEntry(state, Setting::Key, 2);   // D
     ::selectEntry(state, Setting::TimeSignature, 5);
     // Open puts other texts into the display fields without touching the lists.
-    state.lblBottemNum = "9/9";
-    state.lblnote = {};
+    state.timeSignatureText = "9/9";
+    state.degreeNames = {};
     ::selectEntry(state, Setting::TimeSignature, 5);
     ::selectEntry(state, Setting::Key, 2);
-    QCOMPARE(state.lblBottemNum, QString("6/8"));
+    QCOMPARE(state.timeSignatureText, QString("6/8"));
     QCOMPARE(degreeNames(state), QStringList({"D", "E", "F", "G", "A", "B", "C", "D"}));
 
     // A position outside the list selects nothing.
     ::selectEntry(state, Setting::LoopLength, 16);
     ::selectEntry(state, Setting::LoopLength, -1);
-    QCOMPARE(state.cmbTop.selected, -1);
-    QVERIFY(state.lblTopNum.isEmpty());
+    QCOMPARE(state.loopLengthList.selected, -1);
+    QVERIFY(state.loopLengthText.isEmpty());
 }
 
 void TestSettings::manualButtonClearsTheListOnly()
 {
     MainState state = startedState();
     FakePlatform platform;
-    randomButton(state, platform, Setting::LoopLength);
-    const QString drawn = state.lblTopNum;
+    chooseRandomly(state, platform, Setting::LoopLength);
+    const QString drawn = state.loopLengthText;
     QVERIFY(!drawn.isEmpty());
 
-    manualButton(state, Setting::LoopLength);
-    QCOMPARE(state.cmbTop.selected, -1);
-    QCOMPARE(state.cmbTop.editText, QString());
-    QVERIFY(state.cmbTop.enabled);
-    QCOMPARE(state.lblTopNum, drawn);
-    QVERIFY(state.optMLoop.selected);
-    QVERIFY(!state.optRLoop.selected);
+    chooseManually(state, Setting::LoopLength);
+    QCOMPARE(state.loopLengthList.selected, -1);
+    QCOMPARE(state.loopLengthList.editText, QString());
+    QVERIFY(state.loopLengthList.enabled);
+    QCOMPARE(state.loopLengthText, drawn);
+    QVERIFY(state.manualLoopLength.selected);
+    QVERIFY(!state.randomLoopLength.selected);
 }
 
 void TestSettings::randomDrawsReachEveryPosition_data()
@@ -232,7 +232,7 @@ void TestSettings::randomDrawsReachEveryPosition()
     FakePlatform platform;  // frozen clock: the draws must vary all the same
     QSet<QString> seen;
     for (int i = 0; i < 2000 && seen.size() < entries.size(); ++i) {
-        randomButton(state, platform, setting);
+        chooseRandomly(state, platform, setting);
         const ComboBox &list = listOf(state, setting);
         QVERIFY(list.hasSelection());
         QCOMPARE(list.selectedText(), displayOf(state, setting));
@@ -246,127 +246,127 @@ void TestSettings::randomButtonSelectsItsPair()
 {
     MainState state = startedState();
     FakePlatform platform;
-    randomButton(state, platform, Setting::Key);
-    QVERIFY(state.optRK.selected);
-    QVERIFY(!state.optMK.selected);
-    QVERIFY(state.cmbKey.hasSelection());
+    chooseRandomly(state, platform, Setting::Key);
+    QVERIFY(state.randomKey.selected);
+    QVERIFY(!state.manualKey.selected);
+    QVERIFY(state.keyList.hasSelection());
     // The other pairs stay on Manual.
-    QVERIFY(state.optMLoop.selected && state.optMan.selected && state.optMM.selected);
+    QVERIFY(state.manualLoopLength.selected && state.manualTimeSignature.selected && state.manualMode.selected);
 }
 
 void TestSettings::automaticFillsAllAndLocks()
 {
     MainState state = startedState();
-    state.optRLoop.selected = true;  // a Random button chosen before
-    state.optMLoop.selected = false;
+    state.randomLoopLength.selected = true;  // a Random button chosen before
+    state.manualLoopLength.selected = false;
     FakePlatform platform;
-    automatic(state, platform);
+    automaticSelected(state, platform);
 
-    QVERIFY(kLoopLengths.contains(state.lblTopNum));
-    QVERIFY(kTimeSignatures.contains(state.lblBottemNum));
-    QVERIFY(kModes.contains(state.lblModeVal));
-    QVERIFY(kKeys.contains(state.lblKeyVal));
-    QCOMPARE(state.lblKeyHead, state.lblKeyVal);
+    QVERIFY(kLoopLengths.contains(state.loopLengthText));
+    QVERIFY(kTimeSignatures.contains(state.timeSignatureText));
+    QVERIFY(kModes.contains(state.modeText));
+    QVERIFY(kKeys.contains(state.keyText));
+    QCOMPARE(state.keyHeadText, state.keyText);
 
     // The scale was built with the drawn mode: the same choice by hand gives
     // the same eight names.
     MainState byHand = startedState();
-    ::selectEntry(byHand, Setting::Mode, state.cmbMode.selected);
-    ::selectEntry(byHand, Setting::Key, state.cmbKey.selected);
+    ::selectEntry(byHand, Setting::Mode, state.modeList.selected);
+    ::selectEntry(byHand, Setting::Key, state.keyList.selected);
     QCOMPARE(degreeNames(state), degreeNames(byHand));
-    for (const QString &name : state.lblnote)
+    for (const QString &name : state.degreeNames)
         QVERIFY(!name.isEmpty());
 
-    for (const Control *command : state.degreeCommands())
-        QVERIFY(command->enabled);
+    for (const Control &command : state.degreeCommands)
+        QVERIFY(command.enabled);
     verifySettingsControls(state, false);
-    QVERIFY(state.optAutomatic.selected);
-    QVERIFY(state.optAutomatic.enabled);
-    QVERIFY(!state.optManual.selected);
+    QVERIFY(state.automaticSettings.selected);
+    QVERIFY(state.automaticSettings.enabled);
+    QVERIFY(!state.manualSettings.selected);
     // Each Manual/Random pair keeps its button.
-    QVERIFY(state.optRLoop.selected && !state.optMLoop.selected);
-    QVERIFY(state.optMan.selected && !state.optRan.selected);
-    QVERIFY(state.optMM.selected && !state.optMR.selected);
-    QVERIFY(state.optMK.selected && !state.optRK.selected);
+    QVERIFY(state.randomLoopLength.selected && !state.manualLoopLength.selected);
+    QVERIFY(state.manualTimeSignature.selected && !state.randomTimeSignature.selected);
+    QVERIFY(state.manualMode.selected && !state.randomMode.selected);
+    QVERIFY(state.manualKey.selected && !state.randomKey.selected);
 }
 
 void TestSettings::manualAfterAutomaticUnlocksAndKeepsValues()
 {
     MainState state = startedState();
     FakePlatform platform;
-    automatic(state, platform);
+    automaticSelected(state, platform);
     const MainState drawn = state;
 
-    manualBehaviour(state);
+    manualSettingsSelected(state);
     verifySettingsControls(state, true);
-    QVERIFY(state.optManual.selected);
-    QVERIFY(!state.optAutomatic.selected);
-    QCOMPARE(state.lblTopNum, drawn.lblTopNum);
-    QCOMPARE(state.lblBottemNum, drawn.lblBottemNum);
-    QCOMPARE(state.lblModeVal, drawn.lblModeVal);
-    QCOMPARE(state.lblKeyVal, drawn.lblKeyVal);
+    QVERIFY(state.manualSettings.selected);
+    QVERIFY(!state.automaticSettings.selected);
+    QCOMPARE(state.loopLengthText, drawn.loopLengthText);
+    QCOMPARE(state.timeSignatureText, drawn.timeSignatureText);
+    QCOMPARE(state.modeText, drawn.modeText);
+    QCOMPARE(state.keyText, drawn.keyText);
     QCOMPARE(degreeNames(state), degreeNames(drawn));
-    QCOMPARE(state.cmbTop.selected, drawn.cmbTop.selected);
-    QCOMPARE(state.rVal, drawn.rVal);  // nothing drawn
+    QCOMPARE(state.loopLengthList.selected, drawn.loopLengthList.selected);
+    QCOMPARE(state.lastDraw, drawn.lastDraw);  // nothing drawn
 }
 
 void TestSettings::manualEnablesKeyListWithoutMode()
 {
     MainState state = startedState();
-    QVERIFY(!state.cmbKey.enabled);
-    manualBehaviour(state);
-    QVERIFY(state.cmbKey.enabled);
-    QVERIFY(state.lblModeVal.isEmpty());
+    QVERIFY(!state.keyList.enabled);
+    manualSettingsSelected(state);
+    QVERIFY(state.keyList.enabled);
+    QVERIFY(state.modeText.isEmpty());
 }
 
 void TestSettings::newKeepsTheWindowVariables()
 {
     MainState state = startedState();
     FakePlatform platform;
-    randomButton(state, platform, Setting::Mode);  // Random stays selected across New
-    automatic(state, platform);
-    state.rVal = 5;
-    state.npVal = 7;
-    state.dur = 4;
-    state.saveStat = -1;
-    state.filnam = "tn.Dat";
-    state.filNam2 = "/tmp/x.tnf";
-    state.melodyStream.path = "/tmp/x.tnf";
+    chooseRandomly(state, platform, Setting::Mode);  // Random stays selected across New
+    automaticSelected(state, platform);
+    state.lastDraw = 5;
+    state.nextSlot = 7;
+    state.currentDuration = 4;
+    state.printsMelodyFile = true;
+    state.reportFileName = "tn.Dat";
+    state.saveAsPath = "/tmp/x.tnf";
+    state.melodyFileInUse.path = "/tmp/x.tnf";
     state.degreeIndex = 7;
-    state.melNotes[3] = "E";
-    state.loopEntries[2] = "\r\nD\t1";
-    state.slotDurs[4] = 2;
+    state.slotNotes[3] = "E";
+    state.kestrianLoop[2] = "\r\nD\t1";
+    state.slotDurations[4] = 2;
     state.slotEntries[4] = "\r\nG\t2";
-    state.fileLines = QStringList{"a", "b"};
-    state.mnukestrian = {true, true};
-    state.mnunormal = {false, true};
-    state.mnuRanPic = {true, false};
-    state.optHalfNo.selected = true;
-    state.mnuReduc.enabled = true;
+    state.openedLines = QStringList{"a", "b"};
+    state.kestrianStyleItem = {true, true};
+    state.normalStyleItem = {false, true};
+    state.randomDurationsItem = {true, false};
+    state.halfNotesOption.selected = true;
+    state.reduceItem.enabled = true;
     const MainState before = state;
 
     newMelody(state);
 
     verifyFreshPanel(state);
-    QCOMPARE(state.Text1.text(), QString("Note\tDuration"));
-    QCOMPARE(state.rVal, before.rVal);
-    QCOMPARE(state.npVal, before.npVal);
-    QCOMPARE(state.dur, before.dur);
-    QCOMPARE(state.saveStat, before.saveStat);
-    QCOMPARE(state.filnam, before.filnam);
-    QCOMPARE(state.filNam2, before.filNam2);
-    QCOMPARE(state.melodyStream.path, before.melodyStream.path);
+    QCOMPARE(state.melodyListing.text(), QString("Note\tDuration"));
+    QCOMPARE(state.lastDraw, before.lastDraw);
+    QCOMPARE(state.nextSlot, before.nextSlot);
+    QCOMPARE(state.currentDuration, before.currentDuration);
+    QCOMPARE(state.printsMelodyFile, before.printsMelodyFile);
+    QCOMPARE(state.reportFileName, before.reportFileName);
+    QCOMPARE(state.saveAsPath, before.saveAsPath);
+    QCOMPARE(state.melodyFileInUse.path, before.melodyFileInUse.path);
     QCOMPARE(state.degreeIndex, before.degreeIndex);
-    QCOMPARE(state.melNotes, before.melNotes);
-    QCOMPARE(state.loopEntries, before.loopEntries);
-    QCOMPARE(state.slotDurs, before.slotDurs);
+    QCOMPARE(state.slotNotes, before.slotNotes);
+    QCOMPARE(state.kestrianLoop, before.kestrianLoop);
+    QCOMPARE(state.slotDurations, before.slotDurations);
     QCOMPARE(state.slotEntries, before.slotEntries);
     QCOMPARE(state.modeSteps, before.modeSteps);
-    QCOMPARE(state.fileLines, before.fileLines);
-    QVERIFY(state.mnukestrian.checked && !state.mnunormal.checked);
-    QVERIFY(state.mnuRanPic.checked && !state.mnuRanPic.enabled);
-    QVERIFY(state.optHalfNo.selected);
-    QVERIFY(state.optMR.selected && !state.optMM.selected);
+    QCOMPARE(state.openedLines, before.openedLines);
+    QVERIFY(state.kestrianStyleItem.checked && !state.normalStyleItem.checked);
+    QVERIFY(state.randomDurationsItem.checked && !state.randomDurationsItem.enabled);
+    QVERIFY(state.halfNotesOption.selected);
+    QVERIFY(state.randomMode.selected && !state.manualMode.selected);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

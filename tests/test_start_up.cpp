@@ -76,7 +76,7 @@ void TestStartUp::mainWindowAppearsWhenTheWaitIsOver()
     QVERIFY(window.isVisible());
     QVERIFY(!visibleSplash());
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("cmbTop"))->count(), 16);
-    QCOMPARE(window.state().saveStat, qint16(0));
+    QVERIFY(!window.state().printsMelodyFile);
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("tn.Dat"))));
 }
 

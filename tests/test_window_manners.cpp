@@ -291,8 +291,8 @@ void TestWindowManners::failureMessages()
 
     auto *automatic = window.findChild<QRadioButton *>(QStringLiteral("optAutomatic"));
     QTest::mouseClick(automatic, Qt::LeftButton);
-    QVERIFY(window.state().optAutomatic.selected);
-    QVERIFY(!window.state().lblModeVal.isEmpty());
+    QVERIFY(window.state().automaticSettings.selected);
+    QVERIFY(!window.state().modeText.isEmpty());
 
     // A cancelled dialog shows nothing more.
     platform.saveAnswers.clear();

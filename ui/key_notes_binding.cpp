@@ -26,9 +26,9 @@ struct DisplayOptionControl {
 };
 
 const std::array<DisplayOptionControl, 3> kDisplayOptions{{
-    {"optQurtNo", DisplayOption::Quarter, &MainState::optQurtNo},
-    {"optHalfNo", DisplayOption::Half, &MainState::optHalfNo},
-    {"optWholeNo", DisplayOption::Whole, &MainState::optWholeNo},
+    {"optQurtNo", DisplayOption::Quarter, &MainState::quarterNotesOption},
+    {"optHalfNo", DisplayOption::Half, &MainState::halfNotesOption},
+    {"optWholeNo", DisplayOption::Whole, &MainState::wholeNotesOption},
 }};
 
 }  // namespace
@@ -49,12 +49,12 @@ void MainWindow::bindKeyNotes()
 
 void MainWindow::refreshKeyNotes()
 {
-    const auto commands = m_state.degreeCommands();
+    const auto &commands = m_state.degreeCommands;
     for (std::size_t i = 0; i < kDegreeCommands.size(); ++i) {
-        control<QPushButton>(kDegreeCommands[i])->setEnabled(commands[i]->enabled);
-        control<QLabel>(kDegreeNames[i])->setText(m_state.lblnote[i]);
+        control<QPushButton>(kDegreeCommands[i])->setEnabled(commands[i].enabled);
+        control<QLabel>(kDegreeNames[i])->setText(m_state.degreeNames[i]);
     }
-    control<QLabel>("lblKeyHead")->setText(m_state.lblKeyHead);
+    control<QLabel>("lblKeyHead")->setText(m_state.keyHeadText);
     for (const DisplayOptionControl &d : kDisplayOptions)
         view::showOptionButton(control<QRadioButton>(d.name), m_state.*d.field);
 }

@@ -118,14 +118,14 @@ void MainWindow::refreshMenus()
         action->setChecked(item.checked);
         action->setEnabled(item.enabled);
     };
-    show("mnuQurtNo", m_state.mnuQurtNo);
-    show("mnuHalfNo", m_state.mnuHalfNo);
-    show("mnuWholeNo", m_state.mnuWholeNo);
-    show("mnuRanPic", m_state.mnuRanPic);
-    show("mnuManual", m_state.mnuManual);
-    show("mnunormal", m_state.mnunormal);
-    show("mnukestrian", m_state.mnukestrian);
-    show("mnuReduc", m_state.mnuReduc);
+    show("mnuQurtNo", m_state.quarterNotesItem);
+    show("mnuHalfNo", m_state.halfNotesItem);
+    show("mnuWholeNo", m_state.wholeNotesItem);
+    show("mnuRanPic", m_state.randomDurationsItem);
+    show("mnuManual", m_state.manualDurationsItem);
+    show("mnunormal", m_state.normalStyleItem);
+    show("mnukestrian", m_state.kestrianStyleItem);
+    show("mnuReduc", m_state.reduceItem);
 }
 
 void MainWindow::newCommand() { run([this] { newMelody(m_state); }); }

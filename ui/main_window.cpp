@@ -47,7 +47,7 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     move(twips::toPixels(main_layout::kScreenLeft), twips::toPixels(main_layout::kScreenTop));
 
     auto *listingView = control<QPlainTextEdit>("Text1");
-    m_listing = new ListingBinding(m_state.Text1, listingView, this);
+    m_listing = new ListingBinding(m_state.melodyListing, listingView, this);
     auto *exitGuard = new ShortcutGuard(QKeySequence(Qt::CTRL | Qt::Key_X), this);
     exitGuard->guard(listingView);
     // A list's edit area takes its keys through the list, which has the focus.
@@ -72,9 +72,9 @@ void MainWindow::startUp()
     // access keys work without a click first.
     raise();
     activateWindow();
-    loadStuff(m_state);
+    prepareSettingsPanel(m_state);
     createScratchFile(m_state, QDir::currentPath());
-    m_state.saveStat = 0;
+    m_state.printsMelodyFile = false;
     refresh();
 }
 

@@ -27,29 +27,29 @@ struct SettingControls {
 };
 
 const std::array<SettingControls, 4> kSettings{{
-    {Setting::LoopLength, "cmbTop", &MainState::cmbTop, "optMLoop", &MainState::optMLoop, "optRLoop",
-     &MainState::optRLoop},
-    {Setting::TimeSignature, "cmbBottem", &MainState::cmbBottem, "optMan", &MainState::optMan,
-     "optRan", &MainState::optRan},
-    {Setting::Mode, "cmbMode", &MainState::cmbMode, "optMM", &MainState::optMM, "optMR",
-     &MainState::optMR},
-    {Setting::Key, "cmbKey", &MainState::cmbKey, "optMK", &MainState::optMK, "optRK",
-     &MainState::optRK},
+    {Setting::LoopLength, "cmbTop", &MainState::loopLengthList, "optMLoop", &MainState::manualLoopLength, "optRLoop",
+     &MainState::randomLoopLength},
+    {Setting::TimeSignature, "cmbBottem", &MainState::timeSignatureList, "optMan", &MainState::manualTimeSignature,
+     "optRan", &MainState::randomTimeSignature},
+    {Setting::Mode, "cmbMode", &MainState::modeList, "optMM", &MainState::manualMode, "optMR",
+     &MainState::randomMode},
+    {Setting::Key, "cmbKey", &MainState::keyList, "optMK", &MainState::manualKey, "optRK",
+     &MainState::randomKey},
 }};
 
 const std::array<std::pair<const char *, Control MainState::*>, 5> kFrames{{
-    {"manMel", &MainState::manMel},
-    {"nInLoop", &MainState::nInLoop},
-    {"timSig", &MainState::timSig},
-    {"mode", &MainState::mode},
-    {"key", &MainState::key},
+    {"manMel", &MainState::manualMelodyFrame},
+    {"nInLoop", &MainState::loopLengthFrame},
+    {"timSig", &MainState::timeSignatureFrame},
+    {"mode", &MainState::modeFrame},
+    {"key", &MainState::keyFrame},
 }};
 
 const std::array<std::pair<const char *, QString MainState::*>, 4> kStorageFields{{
-    {"lblTopNum", &MainState::lblTopNum},
-    {"lblBottemNum", &MainState::lblBottemNum},
-    {"lblModeVal", &MainState::lblModeVal},
-    {"lblKeyVal", &MainState::lblKeyVal},
+    {"lblTopNum", &MainState::loopLengthText},
+    {"lblBottemNum", &MainState::timeSignatureText},
+    {"lblModeVal", &MainState::modeText},
+    {"lblKeyVal", &MainState::keyText},
 }};
 
 }  // namespace
@@ -65,11 +65,11 @@ void MainWindow::bindSettingsPanel()
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, s](const QString &text) { (m_state.*s.listState).editText = text; });
 
-        whenSelected(s.manual, [this, s] { manualButton(m_state, s.setting); });
-        whenSelected(s.random, [this, s] { randomButton(m_state, m_platform, s.setting); });
+        whenSelected(s.manual, [this, s] { chooseManually(m_state, s.setting); });
+        whenSelected(s.random, [this, s] { chooseRandomly(m_state, m_platform, s.setting); });
     }
-    whenSelected("optManual", [this] { manualBehaviour(m_state); });
-    whenSelected("optAutomatic", [this] { automatic(m_state, m_platform); });
+    whenSelected("optManual", [this] { manualSettingsSelected(m_state); });
+    whenSelected("optAutomatic", [this] { automaticSelected(m_state, m_platform); });
 }
 
 void MainWindow::refreshSettingsPanel()
@@ -79,8 +79,8 @@ void MainWindow::refreshSettingsPanel()
         view::showOptionButton(control<QRadioButton>(s.manual), m_state.*s.manualState);
         view::showOptionButton(control<QRadioButton>(s.random), m_state.*s.randomState);
     }
-    view::showOptionButton(control<QRadioButton>("optManual"), m_state.optManual);
-    view::showOptionButton(control<QRadioButton>("optAutomatic"), m_state.optAutomatic);
+    view::showOptionButton(control<QRadioButton>("optManual"), m_state.manualSettings);
+    view::showOptionButton(control<QRadioButton>("optAutomatic"), m_state.automaticSettings);
     for (const auto &[name, field] : kFrames)
         control<QGroupBox>(name)->setEnabled((m_state.*field).enabled);
     for (const auto &[name, field] : kStorageFields)

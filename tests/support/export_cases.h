@@ -24,7 +24,7 @@ inline QByteArray melodyFile(const QString &time, const QString &mode, const QSt
     QString listing = QStringLiteral("Note\tDuration");
     for (const QString &entry : entries)
         listing += QStringLiteral("\r\n") + entry;
-    state.Text1.setText(listing);
+    state.melodyListing.setText(listing);
     return melodyRecord(state);
 }
 

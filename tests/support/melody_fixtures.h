@@ -45,21 +45,21 @@ inline const QStringList kExampleFields = {"4", "4/4", "Major", "C", "C", "C", "
 
 inline QStringList displayFields(const MainState &s)
 {
-    QStringList fields = {s.lblTopNum, s.lblBottemNum, s.lblModeVal, s.lblKeyVal, s.lblKeyHead};
-    for (const QString &name : s.lblnote)
+    QStringList fields = {s.loopLengthText, s.timeSignatureText, s.modeText, s.keyText, s.keyHeadText};
+    for (const QString &name : s.degreeNames)
         fields.append(name);
     return fields;
 }
 
 inline void setDisplayFields(MainState &s, const QStringList &fields)
 {
-    s.lblTopNum = fields.value(0);
-    s.lblBottemNum = fields.value(1);
-    s.lblModeVal = fields.value(2);
-    s.lblKeyVal = fields.value(3);
-    s.lblKeyHead = fields.value(4);
+    s.loopLengthText = fields.value(0);
+    s.timeSignatureText = fields.value(1);
+    s.modeText = fields.value(2);
+    s.keyText = fields.value(3);
+    s.keyHeadText = fields.value(4);
     for (int i = 0; i < 8; ++i)
-        s.lblnote[i] = fields.value(5 + i);
+        s.degreeNames[i] = fields.value(5 + i);
 }
 
 // Loop length "4", "4/4", C Major and a listing of four notes.
@@ -67,14 +67,14 @@ inline MainState exampleState()
 {
     MainState state;
     setDisplayFields(state, kExampleFields);
-    state.Text1.setText(kExampleListing);
+    state.melodyListing.setText(kExampleListing);
     return state;
 }
 
 // A melody file whose listing is listing, as Save writes it.
 inline QByteArray recordWithListing(const QByteArray &listing, MainState state = exampleState())
 {
-    state.Text1.setText(QStringLiteral("@listing@"));
+    state.melodyListing.setText(QStringLiteral("@listing@"));
     return melodyRecord(state).replace("@listing@", listing);
 }
 

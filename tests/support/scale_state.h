@@ -9,13 +9,13 @@
 inline MainState stateWithScale(int mode, int key)
 {
     MainState state;
-    fillNoteNames(state);
-    state.cmbMode.entries = scale::kModeNames;
+    fillChromaticNames(state);
+    state.modeList.entries = scale::kModeNames;
     for (const QString &name : scale::kNoteNames)
-        state.cmbKey.entries.append(name);
-    state.cmbMode.selected = mode;
+        state.keyList.entries.append(name);
+    state.modeList.selected = mode;
     modeSelection(state);
-    state.cmbKey.selected = key;
+    state.keyList.selected = key;
     keySelection(state);
     return state;
 }
