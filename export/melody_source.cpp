@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/melody_source.h"
 
-#include "core/main_state.h"
 #include "export/listing_notes.h"
-#include "files/melody_file.h"
-#include "files/melody_file_bounds.h"
-#include "files/record_text.h"
 #include "files/line_reader.h"
+#include "files/melody_file_bounds.h"
+#include "files/melody_record.h"
+#include "files/record_text.h"
 #include "files/text_file.h"
 
 #include <QFile>
@@ -77,12 +76,11 @@ std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString 
         return std::nullopt;
     }
 
-    MainState state;
-    openRecord(state, bytes);
+    const OpenedRecord opened = readMelodyRecord(bytes);
     // Open itself takes any text; a file without the record's headings was
     // not written by Save and is refused rather than exported as an empty
     // or made-up melody.
-    if (!recordtext::hasHeadings(state.openedLines)) {
+    if (!recordtext::hasHeadings(opened.lines)) {
         *error = QStringLiteral("%1: not a Tunovo melody file: %2").arg(name, whyNoMelody(bytes));
         return std::nullopt;
     }
@@ -90,10 +88,10 @@ std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString 
     MelodySource source;
     source.fileName = name;
     source.title = title;
-    source.timeSignature = state.timeSignatureText;
-    source.mode = state.modeText;
-    source.key = state.keyText;
-    source.listing = state.melodyListing.text();
+    source.timeSignature = opened.record.timeSignature;
+    source.mode = opened.record.mode;
+    source.key = opened.record.key;
+    source.listing = opened.record.listing;
     return source;
 }
 

@@ -3,23 +3,17 @@
 
 #include "core/main_state.h"
 #include "core/platform.h"
-#include "files/code_page.h"
-#include "files/line_reader.h"
 #include "files/melody_file_bounds.h"
-#include "files/record_text.h"
+#include "files/melody_record.h"
 #include "files/text_file.h"
 
 #include <QFileInfo>
 
-#include <array>
 #include <new>
+#include <tuple>
 #include <utility>
 
 namespace {
-
-using listing::kCrLf;
-
-const QString kEnd = QStringLiteral("end");
 
 // A file too big for the memory left fails its command like any other.
 QString outOfMemory()
@@ -27,28 +21,28 @@ QString outOfMemory()
     return QStringLiteral("not enough memory");
 }
 
-
-QStringList trimmedLines(QByteArrayView bytes)
+// The display fields that the record's texts above the listing fill, in the
+// record's order.
+template <typename State>
+auto shownTexts(State &state)
 {
-    QStringList lines;
-    LineReader reader(bytes);
-    QByteArrayView line;
-    while (reader.next(line))
-        lines.append(codepage::decode(trimBlanks(line)));
-    return lines;
+    return std::tie(state.loopLengthText, state.timeSignatureText, state.modeText, state.keyText,
+                    state.keyHeadText, state.degreeNames);
 }
 
 }  // namespace
 
+MelodyRecord shownRecord(const MainState &state)
+{
+    MelodyRecord record;
+    record.textsAbove() = shownTexts(state);
+    record.listing = state.melodyListing.text();
+    return record;
+}
+
 QByteArray melodyRecord(const MainState &state)
 {
-    QString text = recordtext::settingsLines(state);
-    text += state.keyHeadText + kCrLf;
-    for (const QString &name : state.degreeNames)
-        text += name + kCrLf;
-    text += recordtext::melodyHeading();
-    text += state.melodyListing.text() + kCrLf + kEnd + kCrLf;
-    return codepage::encode(text);
+    return writeMelodyRecord(shownRecord(state));
 }
 
 bool writeMelodyFile(MainState &state, QString *error)
@@ -141,35 +135,12 @@ void open(MainState &state, Platform &platform)
 
 void openRecord(MainState &state, QByteArrayView bytes)
 {
-    state.openedLines = trimmedLines(bytes);
-    const QStringList &lines = state.openedLines;
-
-    // A short file fills the fields in this order up to its last line.
-    const std::array<std::pair<QString *, int>, 13> fields = {{
-        {&state.loopLengthText, 4},
-        {&state.timeSignatureText, 8},
-        {&state.modeText, 12},
-        {&state.keyText, 16},
-        {&state.keyHeadText, 20},
-        {&state.degreeNames[0], 21},
-        {&state.degreeNames[1], 22},
-        {&state.degreeNames[2], 23},
-        {&state.degreeNames[3], 24},
-        {&state.degreeNames[4], 25},
-        {&state.degreeNames[5], 26},
-        {&state.degreeNames[6], 27},
-        {&state.degreeNames[7], 28},
-    }};
-    for (const auto &[field, line] : fields) {
-        if (line >= lines.size())
-            return;
-        *field = lines.at(line);
-    }
-
-    QString listing = QStringLiteral(" ");
-    for (qsizetype k = recordtext::kFirstListingLine; k < lines.size() && lines.at(k) != kEnd; ++k) {
-        listing += lines.at(k);
-        listing += kCrLf;
-    }
-    state.melodyListing.setText(listing);
+    // What a short file does not reach stays as the window shows it.
+    MelodyRecord shown;
+    shown.textsAbove() = shownTexts(std::as_const(state));
+    OpenedRecord opened = readMelodyRecord(bytes, std::move(shown));
+    state.openedLines = std::move(opened.lines);
+    shownTexts(state) = opened.record.textsAbove();
+    if (opened.holdsListing)
+        state.melodyListing.setText(opened.record.listing);
 }

@@ -6,9 +6,13 @@
 #include <QString>
 
 struct MainState;
+struct MelodyRecord;
 class Platform;
 
-// The melody record of the current display fields and listing, as bytes.
+// The record of what the window shows: the display fields and the listing.
+MelodyRecord shownRecord(const MainState &state);
+
+// The bytes Save writes for what the window shows.
 QByteArray melodyRecord(const MainState &state);
 
 // Writes the melody record into the current melody file. Returns false when
@@ -28,5 +32,6 @@ void save(MainState &state, Platform &platform);
 void open(MainState &state, Platform &platform);
 
 // What Open does with the bytes of the file it has read: fills openedLines and
-// puts the record's texts back into the display fields and the listing.
+// puts the record's texts back into the display fields and the listing (as
+// far as the file reaches; see readMelodyRecord).
 void openRecord(MainState &state, QByteArrayView bytes);

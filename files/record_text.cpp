@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/record_text.h"
 
-#include "core/main_state.h"
+#include "core/listing.h"
+#include "files/melody_record.h"
 
 #include <array>
 
@@ -33,16 +34,16 @@ QString headingText(int index)
 
 }  // namespace
 
-QString settingsLines(const MainState &state)
+QString settingsLines(const MelodyRecord &record)
 {
     QString text = QStringLiteral(" ") + kCrLf + kCrLf;
     const auto section = [&](const QString &heading, const QString &value) {
         text += heading + kCrLf + kDashes + kCrLf + value + kCrLf + kCrLf;
     };
-    section(headingText(0), state.loopLengthText);
-    section(headingText(1), state.timeSignatureText);
-    section(headingText(2), state.modeText);
-    section(headingText(3), state.keyText);
+    section(headingText(0), record.loopLength);
+    section(headingText(1), record.timeSignature);
+    section(headingText(2), record.mode);
+    section(headingText(3), record.key);
     text += headingText(4) + kCrLf + kDashes + kCrLf;
     return text;
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-struct MainState;
+struct MelodyRecord;
 
 // The parts that the melody record and the report share: the four settings
 // under their headings, and the heading of the melody. Every line ends with
@@ -16,7 +16,7 @@ inline const QString kDashes = QStringLiteral("---------------------------------
 // Lines 0 to 19: a blank line start, then loop length, time signature, mode
 // and key, each as heading, dashes, value and an empty line, then the
 // heading of the key values with its dashes.
-QString settingsLines(const MainState &state);
+QString settingsLines(const MelodyRecord &record);
 
 // Lines 29 to 31: an empty line, "Melody" and dashes.
 QString melodyHeading();

@@ -6,6 +6,7 @@
 #include "files/code_page.h"
 #include "files/line_reader.h"
 #include "files/melody_file.h"
+#include "files/melody_record.h"
 #include "files/record_text.h"
 #include "files/text_file.h"
 
@@ -73,12 +74,13 @@ PrintSource printSource(const MainState &state)
 
 QByteArray report(const MainState &state)
 {
-    QString text = recordtext::settingsLines(state);
-    text += kKeyLabels[0] + state.keyHeadText + kCrLf;
+    const MelodyRecord shown = shownRecord(state);
+    QString text = recordtext::settingsLines(shown);
+    text += kKeyLabels[0] + shown.keyHead + kCrLf;
     for (int i = 0; i < 8; ++i)
-        text += kKeyLabels[i + 1] + state.degreeNames[i] + kCrLf;
+        text += kKeyLabels[i + 1] + shown.degreeNames[i] + kCrLf;
     text += recordtext::melodyHeading();
-    text += state.melodyListing.text() + kCrLf;
+    text += shown.listing + kCrLf;
     return codepage::encode(text);
 }
 
