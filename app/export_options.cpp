@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <array>
+#include <utility>
+
 namespace {
 
 // A number from the command line within [low, high], or nothing.
@@ -31,15 +34,24 @@ bool isExistingFolder(const QString &path)
 
 std::optional<Clef> clefNamed(const QString &name)
 {
-    if (name == QLatin1String("treble"))
-        return Clef::Treble;
-    if (name == QLatin1String("bass"))
-        return Clef::Bass;
-    if (name == QLatin1String("alto"))
-        return Clef::Alto;
-    if (name == QLatin1String("treble-8"))
-        return Clef::TrebleOctaveDown;
+    static const std::array<std::pair<QLatin1String, Clef>, 4> kClefs = {{
+        {QLatin1String("treble"), Clef::Treble},
+        {QLatin1String("bass"), Clef::Bass},
+        {QLatin1String("alto"), Clef::Alto},
+        {QLatin1String("treble-8"), Clef::TrebleOctaveDown},
+    }};
+    for (const auto &[clefName, clef] : kClefs) {
+        if (name == clefName)
+            return clef;
+    }
     return std::nullopt;
+}
+
+// An option that takes a whole number, "n" in the help.
+QCommandLineOption numberOption(const char *name, const QString &description, const char *byDefault)
+{
+    return QCommandLineOption(QLatin1String(name), description, QStringLiteral("n"),
+                              QLatin1String(byDefault));
 }
 
 }  // namespace
@@ -56,9 +68,8 @@ ExportOptions::ExportOptions()
                QStringLiteral("format"))
     , m_tempo(QStringLiteral("tempo"), QStringLiteral("Quarter notes a minute, 20 to 300 (default 120)."),
               QStringLiteral("bpm"), QStringLiteral("120"))
-    , m_instrument(QStringLiteral("instrument"),
-                   QStringLiteral("General MIDI program, 1 to 128 (default 1, piano)."),
-                   QStringLiteral("n"), QStringLiteral("1"))
+    , m_instrument(numberOption("instrument",
+                                QStringLiteral("General MIDI program, 1 to 128 (default 1, piano)."), "1"))
     , m_soundFont(QStringLiteral("soundfont"),
                   QStringLiteral("Sound font for audio and playing (default: the system's General "
                                  "MIDI sound font)."),
@@ -71,29 +82,32 @@ ExportOptions::ExportOptions()
     , m_chords(QStringLiteral("chords"),
                QStringLiteral("Chord symbols over the melody, one chord a measure from the triads of "
                               "its scale, and a chord track (channel 2) in MIDI and audio."))
-    , m_chordInstrument(QStringLiteral("chord-instrument"),
-                        QStringLiteral("General MIDI program of the chords, 1 to 128 (default 1, piano)."),
-                        QStringLiteral("n"), QStringLiteral("1"))
+    , m_chordInstrument(numberOption("chord-instrument",
+                                     QStringLiteral("General MIDI program of the chords, 1 to 128 (default "
+                                                    "1, piano)."),
+                                     "1"))
     , m_bass(QStringLiteral("bass"),
              QStringLiteral("A bass part holding each chord's root: a bass clef staff in MusicXML, a "
                             "bass track (channel 3) in MIDI and audio."))
-    , m_bassInstrument(QStringLiteral("bass-instrument"),
-                       QStringLiteral("General MIDI program of the bass, 1 to 128 (default 33, "
-                                      "acoustic bass)."),
-                       QStringLiteral("n"), QStringLiteral("33"))
+    , m_bassInstrument(numberOption("bass-instrument",
+                                    QStringLiteral("General MIDI program of the bass, 1 to 128 (default 33, "
+                                                   "acoustic bass)."),
+                                    "33"))
     , m_countIn(QStringLiteral("count-in"),
                 QStringLiteral("One measure of clicks before the melody in MIDI, audio and playing."))
-    , m_octave(QStringLiteral("octave"),
-               QStringLiteral("Octaves the melody sounds higher (negative: lower), -3 to 3 (default 0)."),
-               QStringLiteral("n"), QStringLiteral("0"))
+    , m_octave(numberOption("octave",
+                            QStringLiteral("Octaves the melody sounds higher (negative: lower), -3 to 3 "
+                                           "(default 0)."),
+                            "0"))
     , m_clef(QStringLiteral("clef"),
              QStringLiteral("The melody's clef in MusicXML: treble, bass, alto or treble-8 (default: "
                             "treble, bass for a negative --octave)."),
              QStringLiteral("clef"))
-    , m_transpose(QStringLiteral("transpose"),
-                  QStringLiteral("Semitones the MusicXML part is written above its sound, for a "
-                                 "transposing instrument, -12 to 12 (default 0; 2 for a B-flat clarinet)."),
-                  QStringLiteral("n"), QStringLiteral("0"))
+    , m_transpose(numberOption("transpose",
+                               QStringLiteral("Semitones the MusicXML part is written above its sound, for a "
+                                              "transposing instrument, -12 to 12 (default 0; 2 for a B-flat "
+                                              "clarinet)."),
+                               "0"))
 {
     // Qt's --help-all would list options of Qt's own that do not apply here.
     m_helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
