@@ -11,7 +11,7 @@ namespace {
 // Close root position: the third and the fifth right above the root.
 std::array<int, 3> triadKeys(const Chord &chord)
 {
-    const int root = kChordRootKey + chord.root;
+    const int root = kChordSound.rootKey + chord.root;
     const int third = chord.kind == ChordKind::Major ? 4 : 3;
     const int fifth = chord.kind == ChordKind::Diminished ? 6 : 7;
     return {root, root + third, root + fifth};
@@ -19,22 +19,22 @@ std::array<int, 3> triadKeys(const Chord &chord)
 
 PlayedPart chordPart(const Score &score, const Arrangement &arrangement, qint64 start)
 {
-    PlayedPart part{"Chords", kChordChannel, arrangement.chordProgram, {}};
+    PlayedPart part{"Chords", kChordSound.channel, arrangement.chordProgram, {}};
     const int measure = score.time.eighths();
     for (size_t i = 0; i < arrangement.chords.size(); ++i) {
         for (const int key : triadKeys(arrangement.chords[i]))
-            part.notes.push_back({start + qint64(i) * measure, measure, key, kChordVelocity});
+            part.notes.push_back({start + qint64(i) * measure, measure, key, kChordSound.velocity});
     }
     return part;
 }
 
 PlayedPart bassPart(const Score &score, const Arrangement &arrangement, qint64 start)
 {
-    PlayedPart part{"Bass", kBassChannel, arrangement.bassProgram, {}};
+    PlayedPart part{"Bass", kBassSound.channel, arrangement.bassProgram, {}};
     const int measure = score.time.eighths();
     for (size_t i = 0; i < arrangement.chords.size(); ++i)
-        part.notes.push_back({start + qint64(i) * measure, measure, kBassRootKey + arrangement.chords[i].root,
-                              kBassVelocity});
+        part.notes.push_back({start + qint64(i) * measure, measure,
+                              kBassSound.rootKey + arrangement.chords[i].root, kBassSound.velocity});
     return part;
 }
 
@@ -108,7 +108,7 @@ Score bassScore(const Score &score, const std::vector<Chord> &chords)
     const int measure = score.time.eighths();
     const std::vector<int> pieces = measurePieces(score.time, 0, measure, false);
     for (size_t i = 0; i < chords.size(); ++i) {
-        const SpelledPitch root = chords::rootPitch(chords[i], score.key, kBassRootKey);
+        const SpelledPitch root = chords::rootPitch(chords[i], score.key, kBassSound.rootKey);
         qint64 onset = qint64(i) * measure;
         for (size_t piece = 0; piece < pieces.size(); ++piece) {
             ScoreNote note;

@@ -12,21 +12,23 @@
 // the count-in's clicks, and the bass part as the score writes it.
 namespace accompaniment {
 
-// MIDI channels counted from 0: the melody plays on 0, the chords on 1, the
-// bass on 2, and General MIDI keeps 9 for percussion.
-inline constexpr int kChordChannel = 1;
-inline constexpr int kBassChannel = 2;
-inline constexpr int kPercussionChannel = 9;
-// The count-in's clicks: Hi Wood Block on the first beat, Low Wood Block on
-// the others.
-inline constexpr int kFirstClickKey = 76;
-inline constexpr int kOtherClickKey = 77;
-inline constexpr int kChordVelocity = 64;
-inline constexpr int kBassVelocity = 72;
+// How an accompanying part sounds: its MIDI channel counted from 0 (the
+// melody plays on 0), the velocity of its notes, and the key of its roots.
+struct PartSound {
+    int channel;
+    int velocity;
+    int rootKey;
+};
 // The roots of the chords lie in the octave below middle C, those of the
 // bass two octaves below it.
-inline constexpr int kChordRootKey = 48;
-inline constexpr int kBassRootKey = 36;
+inline constexpr PartSound kChordSound{1, 64, 48};
+inline constexpr PartSound kBassSound{2, 72, 36};
+// General MIDI keeps channel 9 (counted from 0) for percussion. The
+// count-in's clicks: Hi Wood Block on the first beat, Low Wood Block on the
+// others.
+inline constexpr int kPercussionChannel = 9;
+inline constexpr int kFirstClickKey = 76;
+inline constexpr int kOtherClickKey = 77;
 
 // A note in eighth notes from the start of the music, count-in included.
 struct PlayedNote {

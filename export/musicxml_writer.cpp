@@ -192,7 +192,8 @@ private:
         m_xml.writeStartElement(QStringLiteral("part-list"));
         writeScorePart(QStringLiteral("P1"), m_performance.program, 1);
         if (m_arrangement.hasBass())
-            writeScorePart(QStringLiteral("P2"), m_arrangement.bassProgram, accompaniment::kBassChannel + 1);
+            writeScorePart(QStringLiteral("P2"), m_arrangement.bassProgram,
+                           accompaniment::kBassSound.channel + 1);
         m_xml.writeEndElement();  // part-list
     }
 
