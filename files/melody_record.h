@@ -17,7 +17,8 @@ struct MelodyRecord {
     // The Key Notes: the key, above the names of the degrees from root to octave.
     QString keyHead;
     std::array<QString, 8> degreeNames;
-    // The listing's "note TAB duration" lines, as the window holds them.
+    // The listing's text as the window holds it: its header and "note TAB
+    // duration" lines, CR LF between them.
     QString listing;
 
     // The texts above the listing, in the file's order.
@@ -35,12 +36,14 @@ struct OpenedRecord {
 // The bytes of the file Save writes: Windows-1252, every line ended by CR LF.
 QByteArray writeMelodyRecord(const MelodyRecord &record);
 
-// Reads a melody file's bytes, whatever made them, and never fails: a line
-// ends at CR LF or at a CR alone, and blanks around each line are removed.
-// Each text above the listing is read from its fixed line. A file too short
-// to hold all of them gives them in the file's order up to its last line, and
-// the rest keep what earlier holds; the listing too, unless the file holds
-// every text above it. The listing runs from its line to a line "end" or the
-// file's end, and is read back with a blank before it and CR LF after every
-// line, as Open has always shown it.
+// Reads a melody file's bytes as Open always has, taking any bytes at all:
+// a line ends at CR LF or at a CR alone, and blanks around each line are
+// removed. Each text above the listing is read from its fixed line (the
+// settings from lines 4, 8, 12 and 16, counted from 0, the Key Notes from
+// lines 20 to 28). A file too short to hold all of them gives them in the
+// file's order up to its last line, and the rest keep what earlier holds;
+// the listing too, unless the file holds every text above it. The listing
+// runs from its line to a line "end" or the file's end, and is read back
+// with a blank before it and CR LF after every line, as Open has always
+// shown it.
 OpenedRecord readMelodyRecord(QByteArrayView bytes, MelodyRecord earlier = {});
