@@ -21,7 +21,7 @@ struct OpenTextFile {
     bool isOpen() const { return !path.isEmpty(); }
 };
 
-// Slot positions 0 to 4 × the longest loop; a Normal melody of N notes
+// Slot positions 0 to 4 times the longest loop; a Normal melody of N notes
 // writes the first N.
 inline constexpr int kSlotCount = 4 * kMaxLoopLength + 1;
 
