@@ -24,7 +24,7 @@ void appendEntries(benchmark::State &run, int count)
     for (auto _ : run) {
         QString text = listing::kHeader;
         for (int i = 0; i < count; ++i)
-            text += listing::entry(QStringLiteral("C#/Db"), 1);
+            text += listing::entry(QStringLiteral("C#/Db"), Duration::Quarter);
         benchmark::DoNotOptimize(text);
     }
 }

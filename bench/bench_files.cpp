@@ -23,7 +23,7 @@ MainState sixteenNoteMelody()
     state.timeSignatureText = QStringLiteral("4/4");
     state.melodyListing.reset();
     for (int i = 0; i < 16; ++i)
-        state.melodyListing.append(listing::entry(state.degreeNames[i % 8], 1));
+        state.melodyListing.append(listing::entry(state.degreeNames[i % 8], Duration::Quarter));
     return state;
 }
 
@@ -32,7 +32,7 @@ MainState longListing(int lines)
     MainState state = sixteenNoteMelody();
     state.melodyListing.reset();
     for (int i = 0; i < lines; ++i)
-        state.melodyListing.append(listing::entry(state.degreeNames[i % 8], qint16(1 << (i % 3))));
+        state.melodyListing.append(listing::entry(state.degreeNames[i % 8], kDurations[i % 3]));
     return state;
 }
 

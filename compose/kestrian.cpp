@@ -34,11 +34,11 @@ void generateKestrian(MainState &state, Platform &platform)
     for (int i = 0; i != *n - 1; ++i, ++j) {
         drawRandom(state, platform, kLoopDrawSize);
         const std::optional<Degree> degree = loopDegree(state.lastDraw);
-        state.kestrianLoop[j] = listing::entry(degree ? noteText(state, *degree) : listing::kRestText, 1);
+        state.kestrianLoop[j] = listing::entry(degree ? noteText(state, *degree) : listing::kRestText, Duration::Quarter);
     }
 
     drawRandom(state, platform, kClosingDrawSize);
-    state.kestrianLoop[*n] = listing::entry(noteText(state, closingDegree(state.lastDraw)), 1);
+    state.kestrianLoop[*n] = listing::entry(noteText(state, closingDegree(state.lastDraw)), Duration::Quarter);
 
     listKestrianPattern(state);
 }

@@ -4,6 +4,20 @@
 #include "core/main_state.h"
 #include "core/random.h"
 
+namespace {
+
+// Sets duration to that of the last marked of the three marks, quarter, half
+// and whole, or leaves it when none is marked.
+void takeMarkedDuration(Duration &duration, const std::array<bool, kDurations.size()> &marked)
+{
+    for (std::size_t i = 0; i < kDurations.size(); ++i) {
+        if (marked[i])
+            duration = kDurations[i];
+    }
+}
+
+}  // namespace
+
 QString noteText(const MainState &state, Degree degree)
 {
     const int index = int(degree);
@@ -28,12 +42,8 @@ void enterNote(MainState &state, Platform &platform, const QString &noteText)
 
 void chooseDuration(MainState &state, Platform &platform)
 {
-    if (state.quarterNotesItem.checked)
-        state.currentDuration = 1;
-    if (state.halfNotesItem.checked)
-        state.currentDuration = 2;
-    if (state.wholeNotesItem.checked)
-        state.currentDuration = 4;
+    takeMarkedDuration(state.currentDuration, {state.quarterNotesItem.checked, state.halfNotesItem.checked,
+                                               state.wholeNotesItem.checked});
     if (state.randomDurationsItem.checked)
         randomDuration(state, platform);
     if (state.manualDurationsItem.checked)
@@ -42,24 +52,16 @@ void chooseDuration(MainState &state, Platform &platform)
 
 void randomDuration(MainState &state, Platform &platform)
 {
-    drawRandom(state, platform, 3);
-    switch (state.lastDraw) {
-    case 0: state.currentDuration = 1; break;
-    case 1: state.currentDuration = 2; break;
-    case 2: state.currentDuration = 4; break;
-    default: break;
-    }
+    drawRandom(state, platform, qint16(kDurations.size()));
+    if (state.lastDraw >= 0 && state.lastDraw < qint16(kDurations.size()))
+        state.currentDuration = kDurations[std::size_t(state.lastDraw)];
 }
 
 void optionDuration(MainState &state)
 {
     // With no button selected the duration keeps its last value.
-    if (state.quarterNotesOption.selected)
-        state.currentDuration = 1;
-    if (state.halfNotesOption.selected)
-        state.currentDuration = 2;
-    if (state.wholeNotesOption.selected)
-        state.currentDuration = 4;
+    takeMarkedDuration(state.currentDuration, {state.quarterNotesOption.selected, state.halfNotesOption.selected,
+                                               state.wholeNotesOption.selected});
 }
 
 void globalDisplayCommand(MainState &state, DurationChoice choice)

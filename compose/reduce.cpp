@@ -8,7 +8,7 @@ namespace {
 
 // Appends the slot at c, or the pair c, c + 1 merged into one note of
 // mergedDuration when their entries are equal.
-void mergePair(MainState &state, int &c, int n, qint16 mergedDuration)
+void mergePair(MainState &state, int &c, int n, Duration mergedDuration)
 {
     if (c + 1 < n && state.slotEntries[c] == state.slotEntries[c + 1]) {
         state.melodyListing.append(listing::entry(state.slotNotes[c + 1], mergedDuration));
@@ -28,21 +28,21 @@ void reduceMelody(MainState &state)
 
     state.melodyListing.reset();
     for (int c = 0; c < *n; ++c) {
-        if (state.slotDurations[c] == 1)
+        if (state.slotDurations[c] == Duration::Quarter)
             mergeQuarter(state, c, *n);
-        if (state.slotDurations[c] == 2)
+        if (state.slotDurations[c] == Duration::Half)
             mergeHalf(state, c, *n);
-        if (state.slotDurations[c] == 4)
+        if (state.slotDurations[c] == Duration::Whole)
             state.melodyListing.append(state.slotEntries[c]);
     }
 }
 
 void mergeQuarter(MainState &state, int &c, int n)
 {
-    mergePair(state, c, n, 2);
+    mergePair(state, c, n, Duration::Half);
 }
 
 void mergeHalf(MainState &state, int &c, int n)
 {
-    mergePair(state, c, n, 4);
+    mergePair(state, c, n, Duration::Whole);
 }

@@ -5,9 +5,9 @@
 
 namespace listing {
 
-QString entry(const QString &noteText, qint16 duration)
+QString entry(const QString &noteText, Duration duration)
 {
-    return kCrLf + noteText + QLatin1Char('\t') + QString::number(duration);
+    return kCrLf + noteText + QLatin1Char('\t') + listingCode(duration);
 }
 
 // Both conversions walk the text once: QString::replace takes seconds on a

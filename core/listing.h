@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/duration.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,8 +19,8 @@ inline const QString kInitial = kHeader + kCrLf;
 inline const QString kRestText = QStringLiteral("x");
 inline constexpr QChar kOctaveMark = u'^';
 
-// CR LF, the note text, TAB, the duration's decimal digits.
-QString entry(const QString &noteText, qint16 duration);
+// CR LF, the note text, TAB, the duration's listing code.
+QString entry(const QString &noteText, Duration duration);
 
 // The program's texts end lines with CR LF and may hold a LF on its own
 // inside a line (an opened file can). A text box ends its paragraphs with

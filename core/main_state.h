@@ -2,7 +2,10 @@
 #pragma once
 
 #include "core/controls.h"
+#include "core/duration.h"
 #include "core/listing.h"
+#include "core/loop_length.h"
+#include "core/modes.h"
 #include "core/platform.h"
 #include "core/random.h"
 
@@ -18,13 +21,17 @@ struct OpenTextFile {
     bool isOpen() const { return !path.isEmpty(); }
 };
 
+// Slot positions 0 to 4 times the longest loop; a Normal melody of N notes
+// writes the first N.
+inline constexpr int kSlotCount = 4 * kMaxLoopLength + 1;
+
 // The whole working state of the main window. Widgets show it; commands read
 // and change it directly.
 struct MainState {
     // --- The commands' working values --------------------------------------
     qint16 lastDraw = 0;          // the number drawRandom drew last
     qint16 nextSlot = 0;          // the slot that the next degree command writes
-    qint16 currentDuration = 0;   // 1, 2 or 4 (quarter, half, whole); 0 until first chosen
+    Duration currentDuration = Duration::None;
     // Set by Save As, cleared by Print: Print and Print Preview show the
     // melody file that Save As wrote rather than the report.
     bool printsMelodyFile = false;
@@ -33,11 +40,12 @@ struct MainState {
     qint16 degreeIndex = 0;       // the degree, 1 to 7, whose name setDegreeName writes
     // The last Normal melody, slot by slot, for Reduce: note texts, durations
     // and listing entries.
-    std::array<QString, 65> slotNotes;
-    std::array<qint16, 65> slotDurations{};
-    std::array<QString, 65> slotEntries;
-    std::array<QString, 17> kestrianLoop;  // listing entries of the loop, positions 1 to N
-    std::array<qint16, 7> modeSteps{};     // semitones from each degree to the next
+    std::array<QString, kSlotCount> slotNotes;
+    std::array<Duration, kSlotCount> slotDurations{};
+    std::array<QString, kSlotCount> slotEntries;
+    // Listing entries of the loop, positions 1 to N.
+    std::array<QString, kMaxLoopLength + 1> kestrianLoop;
+    modes::Steps modeSteps{};  // semitones from each degree to the next
     std::array<QString, 12> chromaticNames;
     QStringList openedLines;  // lines of the file read by the last Open
     OpenTextFile reportFile;

@@ -2,6 +2,7 @@
 #include "core/scale.h"
 
 #include "core/main_state.h"
+#include "core/modes.h"
 
 namespace scale {
 
@@ -11,22 +12,6 @@ const std::array<QString, 12> kNoteNames = {
     QStringLiteral("F#/Gb"), QStringLiteral("G"),     QStringLiteral("G#/Ab"),
     QStringLiteral("A"),     QStringLiteral("A#/Bb"), QStringLiteral("B"),
 };
-
-const QStringList kModeNames = {
-    QStringLiteral("Major"),      QStringLiteral("Dorian"), QStringLiteral("Phygian"),
-    QStringLiteral("Lydian"),     QStringLiteral("Mixolydian"), QStringLiteral("Minor"),
-    QStringLiteral("Locrian"),
-};
-
-const std::array<std::array<qint16, 7>, 7> kModeSteps = {{
-    {2, 2, 1, 2, 2, 2, 1},  // Major
-    {2, 1, 2, 2, 2, 1, 2},  // Dorian
-    {1, 2, 2, 2, 1, 2, 2},  // Phygian
-    {2, 2, 2, 1, 2, 2, 1},  // Lydian
-    {2, 2, 1, 2, 2, 1, 2},  // Mixolydian
-    {2, 1, 2, 2, 1, 2, 2},  // Minor
-    {1, 2, 2, 1, 2, 2, 2},  // Locrian
-}};
 
 }  // namespace scale
 
@@ -60,8 +45,8 @@ void keySelection(MainState &state)
 void setModeSteps(MainState &state)
 {
     const int m = state.modeList.selected;
-    if (m >= 0 && m < int(scale::kModeSteps.size()))
-        state.modeSteps = scale::kModeSteps[m];
+    if (m >= 0 && m < int(modes::kModes.size()))
+        state.modeSteps = modes::kModes[m].steps;
 }
 
 void readKeyPitch(const MainState &state, qint16 &pitch)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 
@@ -13,10 +12,6 @@ namespace scale {
 
 // The twelve chromatic names; a note's pitch number is its position + 1.
 extern const std::array<QString, 12> kNoteNames;
-// The mode list's entries, in list order (the list position is the mode index).
-extern const QStringList kModeNames;
-// Semitone steps from each degree to the next, root to octave, per mode.
-extern const std::array<std::array<qint16, 7>, 7> kModeSteps;
 
 }  // namespace scale
 

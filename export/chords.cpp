@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/chords.h"
 
-#include "core/scale.h"
+#include "core/modes.h"
 #include "export/key_spelling.h"
 #include "export/melody_source.h"
 
@@ -74,12 +74,12 @@ int heaviest(const std::array<qint64, 7> &weights)
 
 bool hasScale(const MelodySource &source)
 {
-    return scale::kModeNames.contains(source.mode) && spelling::pitchClassOf(source.key).has_value();
+    return modes::indexOf(source.mode).has_value() && spelling::pitchClassOf(source.key).has_value();
 }
 
 std::array<Chord, 7> triadsOf(const KeySignature &key)
 {
-    const auto &steps = scale::kModeSteps[key.modeIndex];
+    const auto &steps = modes::kModes[key.modeIndex].steps;
     std::array<int, 14> scalePitches{};  // two octaves, in semitones above the root
     for (int i = 1; i < 14; ++i)
         scalePitches[i] = scalePitches[i - 1] + steps[(i - 1) % 7];

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/key_spelling.h"
 
+#include "core/modes.h"
 #include "core/scale.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
 namespace spelling {
 
@@ -24,22 +24,6 @@ constexpr std::array<int, 12> kMajorFifths = {0, -5, 2, -3, 4, -1, 6, 1, -4, 3, 
 int mod12(int value)
 {
     return ((value % 12) + 12) % 12;
-}
-
-// Semitones from the tonic of the major scale up to the mode's root: the
-// mode's steps are the major steps started on another degree.
-int offsetFromMajor(int modeIndex)
-{
-    const auto &major = scale::kModeSteps[0];
-    const auto &steps = scale::kModeSteps[modeIndex];
-    for (int degree = 0; degree < 7; ++degree) {
-        bool same = true;
-        for (int i = 0; i < 7 && same; ++i)
-            same = major[(degree + i) % 7] == steps[i];
-        if (same)
-            return std::accumulate(major.begin(), major.begin() + degree, 0);
-    }
-    return 0;
 }
 
 int signatureAlter(char letter, int fifths)
@@ -69,7 +53,7 @@ std::optional<int> pitchClassOf(const QString &noteName)
 
 KeySignature keySignature(int rootPitchClass, int modeIndex)
 {
-    const int tonic = mod12(rootPitchClass - offsetFromMajor(modeIndex));
+    const int tonic = mod12(rootPitchClass - modes::semitonesAboveMajorTonic(modeIndex));
     const int fewer = kMajorFifths[tonic];
     // The same scale spelt the other way round, twelve fifths away.
     const int other = fewer > 0 ? fewer - 12 : fewer + 12;

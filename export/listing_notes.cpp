@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/listing_notes.h"
 
+#include "core/duration.h"
 #include "core/listing.h"
 #include "core/scale.h"
 #include "export/key_spelling.h"
@@ -25,17 +26,6 @@ QStringView trimBlanks(QStringView line)
     while (!line.isEmpty() && line.back() == u' ')
         line.chop(1);
     return line;
-}
-
-std::optional<int> durationOf(QStringView digits)
-{
-    if (digits == u"1")
-        return 1;
-    if (digits == u"2")
-        return 2;
-    if (digits == u"4")
-        return 4;
-    return std::nullopt;
 }
 
 // A note name as the program writes it ("A#/Bb") or as a user types it: a
@@ -80,10 +70,10 @@ std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
     const QStringView digits = line.sliced(tab + 1);
 
     ListingEntry entry;
-    const std::optional<int> duration = durationOf(digits);
+    const std::optional<Duration> duration = durationOfCode(digits);
     if (!duration)
         return because(QStringLiteral("duration \"%1\" is not 1, 2 or 4").arg(shownText(digits)));
-    entry.duration = *duration;
+    entry.duration = quarterNotes(*duration);
     if (note.isEmpty())
         return because(QStringLiteral("no note text"));
     if (note == listing::kRestText)
@@ -107,8 +97,7 @@ bool isEntry(QByteArrayView line)
     const qsizetype tab = line.indexOf('\t');
     if (tab < 0)
         return false;
-    const QByteArrayView digits = line.sliced(tab + 1);
-    if (digits != "1" && digits != "2" && digits != "4")
+    if (!durationOfCode(line.sliced(tab + 1)))
         return false;
     QByteArrayView note = line.first(tab);
     if (note.isEmpty())

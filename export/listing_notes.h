@@ -11,7 +11,7 @@
 struct ListingEntry {
     int pitchClass = -1;  // 0 for C to 11 for B; -1 for a rest
     bool octaveUp = false;
-    int duration = 1;  // in quarter notes: 1, 2 or 4
+    int duration = 1;  // in quarter notes, as the Duration of its code
     int typedAlter = 0;  // +1 or -1 for a "#" or "b" typed by hand
 
     bool isRest() const { return pitchClass < 0; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/midi_writer.h"
 
+#include "core/modes.h"
 #include "export/accompaniment.h"
 
 #include <QtEndian>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kChannel = 0;  // channel 1
 constexpr int kReleaseVelocity = 64;
-constexpr int kMinorModeIndex = 5;
 constexpr int kTicksPerEighth = kTicksPerQuarter / kEighthsPerQuarter;
 
 // MIDI clocks (24 a quarter note) between metronome clicks: a click on each
@@ -121,7 +121,7 @@ QByteArray conductorData(const Score &score, const Arrangement &arrangement, int
         ++beatTypePower;
     // Eight 32nd notes a quarter note.
     track.meta(0, 0x58, bytesOf({score.time.beats, beatTypePower, clocksPerClick(score.time), 8}));
-    track.meta(0, 0x59, bytesOf({score.key.fifths, score.key.modeIndex == kMinorModeIndex ? 1 : 0}));
+    track.meta(0, 0x59, bytesOf({score.key.fifths, modes::kModes[score.key.modeIndex].midiMinor ? 1 : 0}));
     QByteArray bytes;
     track.appendTo(bytes, endTick(score, arrangement));
     return bytes;

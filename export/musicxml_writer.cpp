@@ -3,6 +3,7 @@
 
 #include "export/musicxml_play_along.h"
 
+#include "core/modes.h"
 #include "core/version.h"
 #include "export/accompaniment.h"
 #include "export/general_midi.h"
@@ -18,13 +19,6 @@
 namespace musicxml {
 
 namespace {
-
-// The mode list's entries as MusicXML names them ("Phygian" is phrygian).
-constexpr std::array<const char *, 7> kModes = {"major",      "dorian", "phrygian", "lydian",
-                                                "mixolydian", "minor",  "locrian"};
-// The same, as the subtitle names the key ("D Dorian").
-constexpr std::array<const char *, 7> kModeTitles = {"Major",      "Dorian", "Phrygian", "Lydian",
-                                                     "Mixolydian", "Minor",  "Locrian"};
 
 // Note symbols by their length in eighth notes: the type and whether it is
 // dotted.
@@ -79,7 +73,7 @@ QString keyTitle(const KeySignature &key)
 {
     const SpelledPitch root = spelling::spell(60 + key.root, key);
     const QString accidental(qAbs(root.alter), root.alter > 0 ? u'#' : u'b');
-    return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(kModeTitles[key.modeIndex]);
+    return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(modes::kModes[key.modeIndex].title);
 }
 
 // What one part's first measure states, and whether its measures carry the
@@ -273,7 +267,7 @@ private:
         m_xml.writeTextElement(QStringLiteral("divisions"), QString::number(kEighthsPerQuarter));
         m_xml.writeStartElement(QStringLiteral("key"));
         m_xml.writeTextElement(QStringLiteral("fifths"), QString::number(key.fifths));
-        m_xml.writeTextElement(QStringLiteral("mode"), QLatin1String(kModes[key.modeIndex]));
+        m_xml.writeTextElement(QStringLiteral("mode"), QLatin1String(modes::kModes[key.modeIndex].musicXmlMode));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("time"));
         m_xml.writeTextElement(QStringLiteral("beats"), QString::number(m_score.time.beats));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/score.h"
 
+#include "core/modes.h"
 #include "core/scale.h"
 #include "export/key_spelling.h"
 #include "export/listing_notes.h"
@@ -32,37 +33,39 @@ std::optional<TimeSignature> parseTimeSignature(const QString &text)
     return time;
 }
 
+// Warns of a setting that cannot be read (name, its text in the file) and
+// of what is used instead.
+void warnUnread(QStringList *warnings, const QString &fileName, const QString &name, const QString &text,
+                const QString &used)
+{
+    warnings->append(text.isEmpty() ? QStringLiteral("%1: no %2, %3 used").arg(fileName, name, used)
+                                    : QStringLiteral("%1: unknown %2 \"%3\", %4 used")
+                                          .arg(fileName, name, shownText(text), used));
+}
+
 TimeSignature timeOf(const MelodySource &source, QStringList *warnings)
 {
     if (const std::optional<TimeSignature> time = parseTimeSignature(source.timeSignature))
         return *time;
-    warnings->append(source.timeSignature.isEmpty()
-                         ? QStringLiteral("%1: no time signature, 4/4 used").arg(source.fileName)
-                         : QStringLiteral("%1: unknown time signature \"%2\", 4/4 used")
-                               .arg(source.fileName, shownText(source.timeSignature)));
+    warnUnread(warnings, source.fileName, QStringLiteral("time signature"), source.timeSignature,
+               QStringLiteral("4/4"));
     return {};
 }
 
 int modeIndexOf(const MelodySource &source, QStringList *warnings)
 {
-    const int index = int(scale::kModeNames.indexOf(source.mode));
-    if (index >= 0)
-        return index;
-    warnings->append(source.mode.isEmpty()
-                         ? QStringLiteral("%1: no mode, Major used").arg(source.fileName)
-                         : QStringLiteral("%1: unknown mode \"%2\", Major used")
-                               .arg(source.fileName, shownText(source.mode)));
-    return 0;
+    if (const std::optional<int> index = modes::indexOf(source.mode))
+        return *index;
+    warnUnread(warnings, source.fileName, QStringLiteral("mode"), source.mode,
+               QLatin1String(modes::kModes[modes::kMajor].name));
+    return modes::kMajor;
 }
 
 int rootOf(const MelodySource &source, QStringList *warnings)
 {
     if (const std::optional<int> root = spelling::pitchClassOf(source.key))
         return *root;
-    warnings->append(source.key.isEmpty()
-                         ? QStringLiteral("%1: no key, C used").arg(source.fileName)
-                         : QStringLiteral("%1: unknown key \"%2\", C used")
-                               .arg(source.fileName, shownText(source.key)));
+    warnUnread(warnings, source.fileName, QStringLiteral("key"), source.key, scale::kNoteNames[0]);
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings_panel.h"
 
+#include "core/loop_length.h"
 #include "core/main_state.h"
+#include "core/modes.h"
 #include "core/random.h"
 #include "core/scale.h"
 
@@ -29,13 +31,14 @@ SettingParts partsOf(MainState &state, Setting setting)
 {
     switch (setting) {
     case Setting::LoopLength:
-        return {state.loopLengthList, state.manualLoopLength, state.randomLoopLength, QStringLiteral("# of Notes"), 16,
-                loopLengthSelection};
+        return {state.loopLengthList, state.manualLoopLength, state.randomLoopLength, QStringLiteral("# of Notes"),
+                kMaxLoopLength - kMinLoopLength + 1, loopLengthSelection};
     case Setting::TimeSignature:
         return {state.timeSignatureList, state.manualTimeSignature, state.randomTimeSignature, QStringLiteral("Time Signature"), 7,
                 timeSignatureSelection};
     case Setting::Mode:
-        return {state.modeList, state.manualMode, state.randomMode, QStringLiteral("Mode"), 7, modeSelection};
+        return {state.modeList, state.manualMode, state.randomMode, QStringLiteral("Mode"),
+                qint16(modes::kModes.size()), modeSelection};
     case Setting::Key:
         break;
     }
@@ -78,10 +81,10 @@ void prepareSettingsPanel(MainState &state)
         list.entries.clear();
         list.selected = -1;
     }
-    for (int i = 1; i <= 16; ++i)
-        state.loopLengthList.entries.append(QString::number(i));
+    for (int n = kMinLoopLength; n <= kMaxLoopLength; ++n)
+        state.loopLengthList.entries.append(QString::number(n));
     state.timeSignatureList.entries = kTimeSignatures;
-    state.modeList.entries = scale::kModeNames;
+    state.modeList.entries = modes::listEntries();
     fillChromaticNames(state);
     for (const QString &name : state.chromaticNames)
         state.keyList.entries.append(name);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/modes.h"
 #include "core/scale.h"
 #include "export/key_spelling.h"
 #include "export/melody_source.h"
@@ -178,14 +179,14 @@ void TestExportNotes::keySignatureAndScaleAsWritten()
     QFETCH(QString, written);
     const int root = int(std::find(scale::kNoteNames.begin(), scale::kNoteNames.end(), key)
                          - scale::kNoteNames.begin());
-    const int modeIndex = int(scale::kModeNames.indexOf(mode));
+    const int modeIndex = int(modes::listEntries().indexOf(mode));
     const KeySignature signature = spelling::keySignature(root, modeIndex);
     QStringList names;
     int midi = 60 + root;
     for (int degree = 0; degree < 7; ++degree) {
         const SpelledPitch pitch = spelling::spell(midi, signature);
         names.append(QLatin1Char(pitch.step) + QString(qAbs(pitch.alter), pitch.alter > 0 ? u'#' : u'b'));
-        midi += scale::kModeSteps[modeIndex][degree];
+        midi += modes::kModes[modeIndex].steps[degree];
     }
     QCOMPARE(QStringLiteral("%1: %2").arg(signature.fifths).arg(names.join(u' ')), written);
 }
@@ -197,7 +198,7 @@ void TestExportNotes::everyScaleHasEachLetterOnce_data()
     for (int mode = 0; mode < 7; ++mode) {
         for (int root = 0; root < 12; ++root)
             QTest::addRow("%s %s", qPrintable(scale::kNoteNames[root]),
-                          qPrintable(scale::kModeNames[mode]))
+                          qPrintable(modes::listEntries()[mode]))
                 << root << mode;
     }
 }
@@ -219,7 +220,7 @@ void TestExportNotes::everyScaleHasEachLetterOnce()
         letters.insert(pitch.step);
         accidentals += qAbs(pitch.alter);
         QVERIFY(key.fifths >= 0 ? pitch.alter >= 0 : pitch.alter <= 0);
-        midi += scale::kModeSteps[mode][degree];
+        midi += modes::kModes[mode].steps[degree];
     }
     QCOMPARE(letters.size(), 7);
     QCOMPARE(accidentals, qAbs(key.fifths));

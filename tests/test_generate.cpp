@@ -28,7 +28,7 @@ void markSlots(MainState &state)
 {
     for (int k = 0; k < 65; ++k) {
         state.slotEntries[k] = QStringLiteral("old %1").arg(k);
-        state.slotDurations[k] = 99;
+        state.slotDurations[k] = Duration(99);
         state.slotNotes[k] = QStringLiteral("old");
     }
 }
@@ -120,7 +120,7 @@ void TestGenerate::badLoopLengthChangesNothing()
     QCOMPARE(state.slotNotes[0], QStringLiteral("old"));
     QVERIFY(state.kestrianLoop[1].isEmpty());
     QVERIFY(!state.reduceItem.enabled);
-    QCOMPARE(state.currentDuration, qint16(0));
+    QCOMPARE(state.currentDuration, Duration::None);
 }
 
 void TestGenerate::workedExample()
@@ -139,7 +139,7 @@ void TestGenerate::workedExample()
     QCOMPARE(QStringList(state.slotEntries.begin(), state.slotEntries.begin() + 4),
              (QStringList{"\r\nG\t1", "\r\nx\t1", "\r\n^C\t1", "\r\nE\t1"}));
     for (int k = 0; k < 4; ++k)
-        QCOMPARE(state.slotDurations[k], qint16(1));
+        QCOMPARE(state.slotDurations[k], Duration::Quarter);
     QCOMPARE(state.nextSlot, qint16(3));
     QVERIFY(state.reduceItem.enabled);
     QVERIFY(platform.scriptedReadings.empty());
@@ -166,11 +166,11 @@ void TestGenerate::loopLengthsOneAndSixteen()
     QCOMPARE(state.nextSlot, qint16(n - 1));
     for (int k = 0; k < n; ++k) {
         QCOMPARE(state.melodyListing.text().split("\r\n").at(k + 1), state.slotEntries[k].mid(2));
-        QCOMPARE(state.slotDurations[k], qint16(1));
-        QCOMPARE(state.slotEntries[k], listing::entry(state.slotNotes[k], 1));
+        QCOMPARE(state.slotDurations[k], Duration::Quarter);
+        QCOMPARE(state.slotEntries[k], listing::entry(state.slotNotes[k], Duration::Quarter));
     }
     QCOMPARE(state.slotEntries[n], QStringLiteral("old %1").arg(n));
-    QCOMPARE(state.slotDurations[n], qint16(99));
+    QCOMPARE(state.slotDurations[n], Duration(99));
     QCOMPARE(state.slotNotes[n], QStringLiteral("old"));
     QVERIFY(state.kestrianLoop[1].isEmpty());
 }
@@ -240,8 +240,8 @@ void TestGenerate::randomDurationDrawnForEveryNote()
     scriptDraws(state, platform, {{9, 8}, {3, 2}, {3, 0}, {3, 1}});
     generate(state, platform);
     QCOMPARE(state.melodyListing.text(), H + "\r\nx\t4\r\nC\t2");
-    QCOMPARE(state.slotDurations[0], qint16(4));
-    QCOMPARE(state.slotDurations[1], qint16(2));
+    QCOMPARE(state.slotDurations[0], Duration::Whole);
+    QCOMPARE(state.slotDurations[1], Duration::Half);
 }
 
 void TestGenerate::replacesTypedListing()

@@ -139,7 +139,7 @@ void TestKestrian::leavesSlotsAndDurationsAlone()
     const auto slotDurations = state.slotDurations;
     const auto slotNotes = state.slotNotes;
     const qint16 nextSlot = state.nextSlot;
-    const qint16 dur = state.currentDuration;
+    const Duration dur = state.currentDuration;
     state.reduceItem.enabled = false;
 
     chooseKestrianStyle(state);
@@ -172,7 +172,7 @@ void TestKestrian::styleChoiceLocksGlobalDisplay()
                                  &state.randomDurationsItem, &state.manualDurationsItem})
         QVERIFY(!item->enabled);
     QVERIFY(state.halfNotesItem.checked);
-    QCOMPARE(state.slotDurations[2], qint16(2));  // the checked item still decides
+    QCOMPARE(state.slotDurations[2], Duration::Half);  // the checked item still decides
     QVERIFY(state.reduceItem.enabled);
 }
 

@@ -78,7 +78,7 @@ void TestNoteEntry::workedExample()
     degreeCommand(state, platform, Degree::Octave);
     QCOMPARE(state.melodyListing.text(), H + "\r\nC\t1\r\nE\t1\r\n^C\t1");
     QCOMPARE(state.slotEntries[0], QStringLiteral("\r\n^C\t1"));
-    QCOMPARE(state.slotDurations[0], qint16(1));
+    QCOMPARE(state.slotDurations[0], Duration::Quarter);
     QCOMPARE(state.nextSlot, qint16(0));
 }
 
@@ -109,7 +109,7 @@ void TestNoteEntry::durationChoice()
         displayOptionSelected(state, DisplayOption(option));
     degreeCommand(state, platform, Degree::Second);
     QVERIFY(state.melodyListing.text().endsWith("\r\nD\t" + digits));
-    QCOMPARE(QString::number(state.currentDuration), digits);
+    QCOMPARE(QString::number(qint16(state.currentDuration)), digits);
     QCOMPARE(state.slotDurations[0], state.currentDuration);
 }
 
@@ -120,7 +120,7 @@ void TestNoteEntry::manualWithNoButtonSelected()
     globalDisplayCommand(state, DurationChoice::Manual);
     degreeCommand(state, platform, Degree::Root);
     QVERIFY(state.melodyListing.text().endsWith("\r\nC\t0"));
-    QCOMPARE(state.slotDurations[0], qint16(0));
+    QCOMPARE(state.slotDurations[0], Duration::None);
 
     globalDisplayCommand(state, DurationChoice::Whole);
     degreeCommand(state, platform, Degree::Root);
@@ -140,7 +140,7 @@ void TestNoteEntry::manualKeepsSelectionAcrossChoices()
     QVERIFY(state.halfNotesOption.selected);
     globalDisplayCommand(state, DurationChoice::Manual);
     degreeCommand(state, platform, Degree::Root);
-    QCOMPARE(state.currentDuration, qint16(2));
+    QCOMPARE(state.currentDuration, Duration::Half);
 }
 
 void TestNoteEntry::randomDurationCoversAllThree()
@@ -152,7 +152,7 @@ void TestNoteEntry::randomDurationCoversAllThree()
     const int notes = 3000;
     for (int i = 0; i < notes; ++i) {
         degreeCommand(state, platform, Degree::Root);
-        ++counts[state.currentDuration];
+        ++counts[qint16(state.currentDuration)];
     }
     QCOMPARE(counts.keys(), (QList<qint16>{1, 2, 4}));
     for (int count : counts)
@@ -173,7 +173,7 @@ void TestNoteEntry::globalDisplayEnablesOptionsOnlyForManual()
 {
     QFETCH(int, choice);
     MainState state;
-    state.currentDuration = 2;
+    state.currentDuration = Duration::Half;
     displayOptionSelected(state, DisplayOption::Whole);
     globalDisplayCommand(state, DurationChoice(choice));
 
@@ -186,7 +186,7 @@ void TestNoteEntry::globalDisplayEnablesOptionsOnlyForManual()
     QCOMPARE(state.quarterNotesOption.enabled, manual);
     QCOMPARE(state.halfNotesOption.enabled, manual);
     QCOMPARE(state.wholeNotesOption.enabled, manual);
-    QCOMPARE(state.currentDuration, qint16(2));
+    QCOMPARE(state.currentDuration, Duration::Half);
     QVERIFY(state.wholeNotesOption.selected);
 }
 
@@ -198,7 +198,7 @@ void TestNoteEntry::displayOptionClearsTheOthers()
     QVERIFY(!state.quarterNotesOption.selected);
     QVERIFY(!state.halfNotesOption.selected);
     QVERIFY(state.wholeNotesOption.selected);
-    QCOMPARE(state.currentDuration, qint16(0));
+    QCOMPARE(state.currentDuration, Duration::None);
 }
 
 void TestNoteEntry::repeatedCommandsOverwriteOneSlot()
@@ -213,7 +213,7 @@ void TestNoteEntry::repeatedCommandsOverwriteOneSlot()
     degreeCommand(state, platform, Degree::Seventh);
     QCOMPARE(state.melodyListing.text().count("\r\n"), 6);
     QCOMPARE(state.slotEntries[5], QStringLiteral("\r\nB\t2"));
-    QCOMPARE(state.slotDurations[5], qint16(2));
+    QCOMPARE(state.slotDurations[5], Duration::Half);
     QVERIFY(state.slotEntries[4].isEmpty());
     QCOMPARE(state.nextSlot, qint16(5));
 }

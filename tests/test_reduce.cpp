@@ -18,7 +18,7 @@ void fillSlots(MainState &state, const QString &melody)
     const QStringList notes = melody.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (int k = 0; k < notes.size(); ++k) {
         const QString note = notes[k].chopped(1);
-        const qint16 duration = qint16(notes[k].right(1).toInt());
+        const Duration duration = Duration(notes[k].right(1).toInt());
         state.slotNotes[k] = note;
         state.slotDurations[k] = duration;
         state.slotEntries[k] = listing::entry(note, duration);
@@ -30,7 +30,7 @@ QString listingOf(const QString &melody)
 {
     QString text = H;
     for (const QString &note : melody.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        text += listing::entry(note.chopped(1), qint16(note.right(1).toInt()));
+        text += listing::entry(note.chopped(1), Duration(note.right(1).toInt()));
     return text;
 }
 

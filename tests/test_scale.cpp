@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/main_state.h"
+#include "core/modes.h"
 #include "core/scale.h"
 
 #include <QTest>
@@ -12,7 +13,7 @@ MainState freshState()
 {
     MainState state;
     fillChromaticNames(state);
-    state.modeList.entries = scale::kModeNames;
+    state.modeList.entries = modes::listEntries();
     for (const QString &name : scale::kNoteNames)
         state.keyList.entries.append(name);
     return state;
@@ -85,7 +86,7 @@ void TestScale::workedScales()
     MainState state = freshState();
     const int keyPosition = int(std::find(scale::kNoteNames.begin(), scale::kNoteNames.end(), key)
                                 - scale::kNoteNames.begin());
-    choose(state, int(scale::kModeNames.indexOf(mode)), keyPosition);
+    choose(state, int(modes::listEntries().indexOf(mode)), keyPosition);
 
     QCOMPARE(degreeNames(state), names);
     QCOMPARE(state.modeText, mode);
@@ -104,14 +105,14 @@ void TestScale::everyKeyWithEveryMode()
             MainState state = freshState();
             choose(state, mode, key);
             const QStringList names = degreeNames(state);
-            const QByteArray where = (scale::kModeNames[mode] + QLatin1Char(' ') + table[key]).toUtf8();
+            const QByteArray where = (modes::listEntries()[mode] + QLatin1Char(' ') + table[key]).toUtf8();
             QVERIFY2(state.degreeNames[0] == table[key], where.constData());
             QVERIFY2(state.degreeNames[7] == state.degreeNames[0], where.constData());
             // Seven distinct letters: each name is a table entry, the scale
             // climbs by the mode's steps.
             int pitch = key;
             for (int degree = 1; degree < 8; ++degree) {
-                pitch = (pitch + scale::kModeSteps[mode][degree - 1]) % 12;
+                pitch = (pitch + modes::kModes[mode].steps[degree - 1]) % 12;
                 QVERIFY2(table.contains(names[degree]), where.constData());
                 QVERIFY2(names[degree] == table[pitch], where.constData());
             }
@@ -129,7 +130,7 @@ void TestScale::modeSelectionEnablesKeyListOnly()
     state.modeList.selected = 6;
     modeSelection(state);
     QCOMPARE(state.modeText, QStringLiteral("Locrian"));
-    QCOMPARE(state.modeSteps, scale::kModeSteps[6]);
+    QCOMPARE(state.modeSteps, modes::kModes[6].steps);
     QVERIFY(state.keyList.enabled);
     for (const Control &command : state.degreeCommands)
         QVERIFY(!command.enabled);
@@ -167,7 +168,7 @@ void TestScale::nothingSelectedChangesNothing()
     state.keyList.selected = -1;
     keySelection(state);
     QCOMPARE(state.modeText, QStringLiteral("Dorian"));
-    QCOMPARE(state.modeSteps, scale::kModeSteps[1]);
+    QCOMPARE(state.modeSteps, modes::kModes[1].steps);
     QCOMPARE(degreeNames(state), before);
 
     qint16 pitch = 42;
@@ -175,7 +176,7 @@ void TestScale::nothingSelectedChangesNothing()
     QCOMPARE(pitch, qint16(42));
     state.modeList.selected = 7;
     setModeSteps(state);
-    QCOMPARE(state.modeSteps, scale::kModeSteps[1]);
+    QCOMPARE(state.modeSteps, modes::kModes[1].steps);
 }
 
 QTEST_APPLESS_MAIN(TestScale)

@@ -327,7 +327,7 @@ void TestSettings::newKeepsTheWindowVariables()
     automaticSelected(state, platform);
     state.lastDraw = 5;
     state.nextSlot = 7;
-    state.currentDuration = 4;
+    state.currentDuration = Duration::Whole;
     state.printsMelodyFile = true;
     state.reportFileName = "tn.Dat";
     state.saveAsPath = "/tmp/x.tnf";
@@ -335,7 +335,7 @@ void TestSettings::newKeepsTheWindowVariables()
     state.degreeIndex = 7;
     state.slotNotes[3] = "E";
     state.kestrianLoop[2] = "\r\nD\t1";
-    state.slotDurations[4] = 2;
+    state.slotDurations[4] = Duration::Half;
     state.slotEntries[4] = "\r\nG\t2";
     state.openedLines = QStringList{"a", "b"};
     state.kestrianStyleItem = {true, true};

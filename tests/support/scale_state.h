@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/main_state.h"
+#include "core/modes.h"
 #include "core/scale.h"
 
 // A state whose mode and key lists hold their entries and have the given
@@ -10,7 +11,7 @@ inline MainState stateWithScale(int mode, int key)
 {
     MainState state;
     fillChromaticNames(state);
-    state.modeList.entries = scale::kModeNames;
+    state.modeList.entries = modes::listEntries();
     for (const QString &name : scale::kNoteNames)
         state.keyList.entries.append(name);
     state.modeList.selected = mode;
