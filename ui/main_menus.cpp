@@ -105,29 +105,37 @@ constexpr std::array kMenuRows = std::to_array<MenuRow>({
 });
 // clang-format on
 
-constexpr bool tableIsWellFormed()
+// Every entry has a menu above it, and a check item its submenu.
+constexpr bool entriesFollowTheirMenus()
+{
+    if (kMenuRows.front().entry != Entry::Menu)
+        return false;
+    for (std::size_t i = 1; i < kMenuRows.size(); ++i) {
+        const Entry previous = kMenuRows[i - 1].entry;
+        if (kMenuRows[i].entry == Entry::CheckItem && previous != Entry::Submenu
+            && previous != Entry::CheckItem)
+            return false;
+    }
+    return true;
+}
+static_assert(entriesFollowTheirMenus(), "an entry follows its menu, a check item its submenu");
+
+constexpr bool everyActionKeptOnce()
 {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < kMenuRows.size(); ++i) {
-        const MenuRow &row = kMenuRows[i];
-        // Every entry has a menu above it, and a check item a submenu.
-        const Entry previous = i == 0 ? Entry::Separator : kMenuRows[i - 1].entry;
-        if (row.entry != Entry::Menu && i == 0)
-            return false;
-        if (row.entry == Entry::CheckItem && previous != Entry::Submenu && previous != Entry::CheckItem)
-            return false;
-        if (!row.kept)
+        if (!kMenuRows[i].kept)
             continue;
         ++kept;
         for (std::size_t j = 0; j < i; ++j) {
-            if (kMenuRows[j].kept == row.kept)
+            if (kMenuRows[j].kept == kMenuRows[i].kept)
                 return false;
         }
     }
     // The struct holds nothing but action pointers, so its size counts them.
     return kept * sizeof(QAction *) == sizeof(MenuActions);
 }
-static_assert(tableIsWellFormed(), "check items follow their submenu, and each member of MenuActions is one row's");
+static_assert(everyActionKeptOnce(), "each member of MenuActions is the action of exactly one row");
 
 }  // namespace
 
