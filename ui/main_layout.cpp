@@ -378,10 +378,10 @@ MainControls build(QWidget *central)
     return controls;
 }
 
-void forEachControl(const MainControls &controls, const std::function<void(QWidget *)> &show)
+void forEachControl(const MainControls &controls, const std::function<void(QWidget *)> &visit)
 {
     for (const Row &row : kRows)
-        show(widgetOf(controls, row.member));
+        visit(widgetOf(controls, row.member));
 }
 
 }  // namespace main_layout

@@ -30,7 +30,7 @@ struct MainControls {
     // Melody Storage
     QGroupBox *melodyStorageFrame;
     QLabel *loopLengthText, *timeSignatureText, *modeText, *keyText;
-    QLabel *title;
+    QLabel *title;  // the program's name and version
     // Play Controls: the buttons, with lines that lead to and part them
     QGroupBox *playControlsFrame;
     QPushButton *play, *pause, *stop;
@@ -81,9 +81,9 @@ enum class Kind {
 // The member of MainControls that keeps a row's widget, of the class that
 // the row's kind makes (a line is a plain widget).
 using Member = std::variant<QRadioButton *MainControls::*, QGroupBox *MainControls::*,
-                          QComboBox *MainControls::*, QLabel *MainControls::*,
-                          QPushButton *MainControls::*, QPlainTextEdit *MainControls::*,
-                          QWidget *MainControls::*>;
+                            QComboBox *MainControls::*, QLabel *MainControls::*,
+                            QPushButton *MainControls::*, QPlainTextEdit *MainControls::*,
+                            QWidget *MainControls::*>;
 
 struct Row {
     const char *name;
@@ -110,7 +110,7 @@ QRect pixelGeometry(const Row &row);
 // Creates every control under its container, with central as "main".
 MainControls build(QWidget *central);
 
-// Calls show for every widget of the layout.
-void forEachControl(const MainControls &controls, const std::function<void(QWidget *)> &show);
+// Calls visit for every widget of the layout.
+void forEachControl(const MainControls &controls, const std::function<void(QWidget *)> &visit);
 
 }  // namespace main_layout
