@@ -16,6 +16,14 @@
 #include <cstring>
 #include <memory>
 
+// The X11 platform's session-bus connection keeps a buffer to the end of
+// the process, which LeakSanitizer would report on every run; the program's
+// own leaks are still reported.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 template <class Reply>
