@@ -5,15 +5,13 @@
 #include "ui/main_layout.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 
 namespace {
 
@@ -116,8 +114,8 @@ private slots:
     void programIconDrawsTheSizeAskedFor_data();
     void programIconDrawsTheSizeAskedFor();
     void exclusiveGroups();
+    void optionButtonsShowClearedState();
     void listsAfterStartUp();
-    void bindingsUseDefinedNames();
     void listsDropDownLikeEditableLists();
 
 private:
@@ -243,6 +241,32 @@ void TestMainLayout::exclusiveGroups()
     QVERIFY(main.find<QRadioButton>("optManual")->isChecked());
 }
 
+// A selected option button shows cleared when the state clears it, which a
+// user cannot do in an exclusive group; the user still picks one at a time.
+void TestMainLayout::optionButtonsShowClearedState()
+{
+    StartedMainWindow main;
+    MainState &state = main.window->state();
+    main.find<QAction>("mnuManual")->trigger();
+    auto *half = main.find<QRadioButton>("optHalfNo");
+    QTest::mouseClick(half, Qt::LeftButton);
+    QVERIFY(state.halfNotesOption.selected);
+
+    state.halfNotesOption.selected = false;
+    state.manualKey.selected = false;
+    main.window->refresh();
+    QVERIFY(!half->isChecked());
+    QVERIFY(!main.find<QRadioButton>("optMK")->isChecked());
+    QVERIFY(!main.find<QRadioButton>("optRK")->isChecked());
+
+    auto *quarter = main.find<QRadioButton>("optQurtNo");
+    QTest::mouseClick(quarter, Qt::LeftButton);
+    QTest::mouseClick(half, Qt::LeftButton);
+    QVERIFY(half->isChecked());
+    QVERIFY(!quarter->isChecked());
+    QVERIFY(state.halfNotesOption.selected && !state.quarterNotesOption.selected);
+}
+
 void TestMainLayout::listsAfterStartUp()
 {
     const QList<QPair<const char *, int>> lists = {
@@ -277,27 +301,6 @@ void TestMainLayout::listsDropDownLikeEditableLists()
         QCOMPARE(view->horizontalScrollBarPolicy(), expected->horizontalScrollBarPolicy());
         list->hidePopup();
     }
-}
-
-// Every control and action the bindings look up is one the layout table or
-// the menu bar defines; a name defined nowhere stops the program at start-up.
-void TestMainLayout::bindingsUseDefinedNames()
-{
-    QSet<QString> defined;
-    for (const main_layout::Row &row : main_layout::rows())
-        defined.insert(QString::fromLatin1(row.name));
-    QList<QAction *> actions = m_main->window->menuBar()->actions();
-    while (!actions.isEmpty()) {
-        QAction *action = actions.takeLast();
-        defined.insert(action->objectName());
-        if (action->menu())
-            actions += action->menu()->actions();
-    }
-
-    const QList<QByteArray> bound = m_main->window->boundNames();
-    QVERIFY(bound.size() > 60);
-    for (const QByteArray &name : bound)
-        QVERIFY2(defined.contains(QString::fromLatin1(name)), name.constData());
 }
 
 QTEST_MAIN(TestMainLayout)

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the windows meet the window system and the user: the main window's
-// border, task-bar entry and close request, the focus after start-up,
-// failure messages that nothing waits on, the paper windows' File menus and
-// the file dialog.
+// border and close request (its task-bar entry: test_task_bar, under X11),
+// the focus after start-up, failure messages that nothing waits on, the
+// paper windows' File menus and the file dialog.
 #include "support/main_window_fixture.h"
 #include "ui/paper_window.h"
 #include "ui/qt_platform.h"
 #include "ui/secondary_windows.h"
-#include "ui/task_bar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -49,22 +48,6 @@ void closeMessages()
         box->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
-// Whether a window had asked to stay out of the task bar when the window
-// system was asked to show it.
-class SkipAskedAtShow : public QObject {
-public:
-    int shows = 0;
-    bool asked = false;
-    bool eventFilter(QObject *window, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            ++shows;
-            asked = window->property(task_bar::kSkipProperty).toBool();
-        }
-        return false;
-    }
-};
 
 // The fake platform's dialogs and printer, with the real failure messages.
 class MessagePlatform : public FakePlatform {
@@ -180,7 +163,6 @@ class TestWindowManners : public QObject {
 private slots:
     void cleanup() { closeMessages(); }
     void mainWindowHasNoBorder();
-    void mainWindowStaysOutOfTheTaskBar();
     void windowSystemCloseRunsExit();
     void mainWindowTakesTheFocusAfterTheSplash();
     void failureMessages_data();
@@ -200,37 +182,6 @@ void TestWindowManners::mainWindowHasNoBorder()
 {
     StartedMainWindow main;
     QVERIFY(main.window->windowFlags() & Qt::FramelessWindowHint);
-}
-
-// Asked of the window manager before each time the window is mapped; the
-// window is otherwise the plain frameless window it was.
-void TestWindowManners::mainWindowStaysOutOfTheTaskBar()
-{
-    FakePlatform platform;
-    MainWindow window(platform, std::chrono::milliseconds(0));
-    const Qt::WindowFlags flags = window.windowFlags();
-    QCOMPARE(flags, Qt::Window | Qt::FramelessWindowHint);
-    window.winId();
-    QWindow *native = window.windowHandle();
-    QVERIFY(native);
-    SkipAskedAtShow probe;
-    native->installEventFilter(&probe);
-    for (int show = 1; show <= 2; ++show) {
-        native->setProperty(task_bar::kSkipProperty, false);
-        window.show();
-        QCOMPARE(probe.shows, show);
-        QVERIFY(probe.asked);
-        window.hide();
-    }
-    QCOMPARE(window.windowFlags(), flags);
-    QCOMPARE(native->flags(), flags);
-
-    // The other windows keep their entries.
-    window.findChild<QAction *>(QStringLiteral("mnuDisStaff"))->trigger();
-    QWidget *staff = window.secondaryWindows().staff();
-    QVERIFY(staff && staff->windowHandle());
-    QVERIFY(!staff->windowHandle()->property(task_bar::kSkipProperty).toBool());
-    staff->close();
 }
 
 void TestWindowManners::windowSystemCloseRunsExit()

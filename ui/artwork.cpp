@@ -13,6 +13,7 @@
 #include <QStyleOption>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace artwork {
@@ -203,25 +204,31 @@ QPixmap playPicture(qreal ratio)
     return pixmap;
 }
 
-QPixmap pausePicture(qreal ratio)
+namespace {
+
+// A play-control picture of filled blocks with a darker outline.
+QPixmap blocksPicture(qreal ratio, QColor outline, QColor fill, std::initializer_list<QRect> blocks)
 {
     QPixmap pixmap = canvas(22, 21, ratio);
     QPainter painter(&pixmap);
-    painter.setPen(QColor(140, 120, 0));
-    painter.setBrush(QColor(250, 220, 0));
-    painter.drawRect(6, 4, 3, 12);
-    painter.drawRect(13, 4, 3, 12);
+    painter.setPen(outline);
+    painter.setBrush(fill);
+    for (const QRect &block : blocks)
+        painter.drawRect(block);
     return pixmap;
+}
+
+}  // namespace
+
+QPixmap pausePicture(qreal ratio)
+{
+    return blocksPicture(ratio, QColor(140, 120, 0), QColor(250, 220, 0),
+                         {QRect(6, 4, 3, 12), QRect(13, 4, 3, 12)});
 }
 
 QPixmap stopPicture(qreal ratio)
 {
-    QPixmap pixmap = canvas(22, 21, ratio);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(120, 0, 0));
-    painter.setBrush(QColor(220, 0, 0));
-    painter.drawRect(5, 4, 11, 11);
-    return pixmap;
+    return blocksPicture(ratio, QColor(120, 0, 0), QColor(220, 0, 0), {QRect(5, 4, 11, 11)});
 }
 
 QPixmap circleOfFifths(qreal ratio)

@@ -14,47 +14,44 @@
 
 namespace {
 
-constexpr std::array<const char *, 8> kDegreeCommands{
-    "cmdRoot", "cmd2nd", "cmd3rd", "cmd4th", "cmd5th", "cmd6th", "cmd7th", "cmdOctave"};
-constexpr std::array<const char *, 8> kDegreeNames{
-    "lblnote0", "lblnote1", "lblnote2", "lblnote3", "lblnote4", "lblnote5", "lblnote6", "lblnote7"};
-
 struct DisplayOptionControl {
-    const char *name;
+    QRadioButton *MainControls::*button;
     DisplayOption option;
     OptionButton MainState::*field;
 };
 
 const std::array<DisplayOptionControl, 3> kDisplayOptions{{
-    {"optQurtNo", DisplayOption::Quarter, &MainState::quarterNotesOption},
-    {"optHalfNo", DisplayOption::Half, &MainState::halfNotesOption},
-    {"optWholeNo", DisplayOption::Whole, &MainState::wholeNotesOption},
+    {&MainControls::quarterNotesOption, DisplayOption::Quarter, &MainState::quarterNotesOption},
+    {&MainControls::halfNotesOption, DisplayOption::Half, &MainState::halfNotesOption},
+    {&MainControls::wholeNotesOption, DisplayOption::Whole, &MainState::wholeNotesOption},
 }};
 
 }  // namespace
 
 void MainWindow::bindKeyNotes()
 {
-    for (std::size_t i = 0; i < kDegreeCommands.size(); ++i) {
+    const auto commands = m_controls.degreeCommands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
         const auto degree = Degree(i);
-        connect(control<QPushButton>(kDegreeCommands[i]), &QPushButton::clicked, this,
+        connect(commands[i], &QPushButton::clicked, this,
                 [this, degree] { run([this, degree] { degreeCommand(m_state, m_platform, degree); }); });
     }
     for (const DisplayOptionControl &d : kDisplayOptions)
-        whenSelected(d.name, [this, d] { displayOptionSelected(m_state, d.option); });
+        whenSelected(m_controls.*d.button, [this, d] { displayOptionSelected(m_state, d.option); });
     // The play controls have no function: the program makes no sound.
-    for (const char *name : {"cmdPlay", "Command1", "Command5"})
-        connect(control<QPushButton>(name), &QPushButton::clicked, this, &MainWindow::noCommand);
+    for (QPushButton *button : {m_controls.play, m_controls.pause, m_controls.stop})
+        connect(button, &QPushButton::clicked, this, &MainWindow::noCommand);
 }
 
 void MainWindow::refreshKeyNotes()
 {
-    const auto &commands = m_state.degreeCommands;
-    for (std::size_t i = 0; i < kDegreeCommands.size(); ++i) {
-        control<QPushButton>(kDegreeCommands[i])->setEnabled(commands[i].enabled);
-        control<QLabel>(kDegreeNames[i])->setText(m_state.degreeNames[i]);
+    const auto commands = m_controls.degreeCommands();
+    const auto names = m_controls.degreeNames();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        commands[i]->setEnabled(m_state.degreeCommands[i].enabled);
+        names[i]->setText(m_state.degreeNames[i]);
     }
-    control<QLabel>("lblKeyHead")->setText(m_state.keyHeadText);
+    m_controls.keyHead->setText(m_state.keyHeadText);
     for (const DisplayOptionControl &d : kDisplayOptions)
-        view::showOptionButton(control<QRadioButton>(d.name), m_state.*d.field);
+        view::showOptionButton(m_controls.*d.button, m_state.*d.field);
 }

@@ -8,9 +8,9 @@
 
 #include "core/version.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCompleter>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,74 +18,78 @@
 #include <QRadioButton>
 #include <QValidator>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <type_traits>
 
 namespace main_layout {
 
 namespace {
 
 using K = Kind;
+using C = MainControls;
 
 // Narrow enough that "Note", a TAB and "Duration" share one line.
 constexpr int kTabStopPixels = 32;
 
 // clang-format off
 constexpr std::array kRows = std::to_array<Row>({
-    {"optManual",    K::OptionButton,  "main",    "Manual",              480,  120,  855,  255, true,  true},
-    {"optAutomatic", K::OptionButton,  "main",    "Automatic",          1920,  120, 1095,  255, true,  false},
-    {"manMel",       K::Frame,         "main",    "Manual Melody",       120,  480, 3735, 3735, true,  false},
-    {"nInLoop",      K::Frame,         "manMel",  "Notes in the Loop",   480,  240, 2775,  855, true,  false},
-    {"cmbTop",       K::ComboBox,      "nInLoop", "# of Notes",          240,  360, 1095,  315, true,  false},
-    {"optMLoop",     K::OptionButton,  "nInLoop", "Manual",             1560,  240,  975,  255, true,  true},
-    {"optRLoop",     K::OptionButton,  "nInLoop", "Random",             1560,  480,  975,  255, true,  false},
-    {"timSig",       K::Frame,         "manMel",  "Time Signature",      480, 1080, 2775,  855, true,  false},
-    {"cmbBottem",    K::ComboBox,      "timSig",  "Time Signature",      120,  360, 1455,  315, true,  false},
-    {"optMan",       K::OptionButton,  "timSig",  "Manual",             1680,  240,  975,  255, true,  true},
-    {"optRan",       K::OptionButton,  "timSig",  "Random",             1680,  480,  975,  255, true,  false},
-    {"mode",         K::Frame,         "manMel",  "Mode",                480, 1920, 2775,  855, true,  false},
-    {"cmbMode",      K::ComboBox,      "mode",    "Mode",                240,  360, 1095,  315, true,  false},
-    {"optMM",        K::OptionButton,  "mode",    "Manual",             1560,  240, 1095,  255, true,  true},
-    {"optMR",        K::OptionButton,  "mode",    "Random",             1560,  480,  975,  255, true,  false},
-    {"key",          K::Frame,         "manMel",  "Key",                 480, 2760, 2775,  855, true,  false},
-    {"cmbKey",       K::ComboBox,      "key",     "Key",                 240,  360,  975,  315, true,  false},
-    {"optMK",        K::OptionButton,  "key",     "Manual",             1560,  240, 1095,  255, true,  true},
-    {"optRK",        K::OptionButton,  "key",     "Random",             1560,  480, 1095,  255, true,  false},
-    {"Frame5",       K::Frame,         "main",    "Melody Storage",      120, 4320, 3735,  615, true,  false},
-    {"lblTopNum",    K::Label,         "Frame5",  "",                    240,  240,  495,  255, true,  false},
-    {"lblBottemNum", K::Label,         "Frame5",  "",                    960,  240,  495,  255, true,  false},
-    {"lblModeVal",   K::Label,         "Frame5",  "",                   1680,  240,  855,  255, true,  false},
-    {"lblKeyVal",    K::Label,         "Frame5",  "",                   2760,  240,  615,  255, true,  false},
-    {"Label1",       K::TitleLabel,    "main",    TUNOVO_CAPTION,           120, 5040, 3735,  375, true,  false},
-    {"Frame1",       K::Frame,         "main",    "Play Controls",       120, 5520, 3735,  735, true,  false},
-    {"Line1",        K::Line,          "Frame1",  "",                    120,  240,  960,    0, true,  false},
-    {"cmdPlay",      K::PictureButton, "Frame1",  "",                   1200,  240,  375,  375, true,  false},
-    {"Line2",        K::Line,          "Frame1",  "",                   1800,  240,    0,  360, true,  false},
-    {"Command1",     K::PictureButton, "Frame1",  "",                   2040,  240,  375,  375, true,  false},
-    {"Line3",        K::Line,          "Frame1",  "",                   2640,  240,    0,  360, true,  false},
-    {"Command5",     K::PictureButton, "Frame1",  "",                   2880,  240,  375,  375, false, false},
-    {"Frame6",       K::Frame,         "main",    "Key Notes",          3960,  120, 1695, 4575, true,  false},
-    {"lblKeyHead",   K::CentredLabel,  "Frame6",  "",                    600,  240,  615,  255, true,  false},
-    {"cmdRoot",      K::CommandButton, "Frame6",  "Root",                120,  720,  735,  255, true,  false},
-    {"lblnote0",     K::Label,         "Frame6",  "",                    960,  720,  615,  255, true,  false},
-    {"cmd2nd",       K::CommandButton, "Frame6",  "2nd",                 120, 1200,  735,  255, true,  false},
-    {"lblnote1",     K::Label,         "Frame6",  "",                    960, 1200,  615,  255, true,  false},
-    {"cmd3rd",       K::CommandButton, "Frame6",  "3rd",                 120, 1680,  735,  255, true,  false},
-    {"lblnote2",     K::Label,         "Frame6",  "",                    960, 1680,  615,  255, true,  false},
-    {"cmd4th",       K::CommandButton, "Frame6",  "4th",                 120, 2160,  735,  255, true,  false},
-    {"lblnote3",     K::Label,         "Frame6",  "",                    960, 2160,  615,  255, true,  false},
-    {"cmd5th",       K::CommandButton, "Frame6",  "5th",                 120, 2640,  735,  255, true,  false},
-    {"lblnote4",     K::Label,         "Frame6",  "",                    960, 2640,  615,  255, true,  false},
-    {"cmd6th",       K::CommandButton, "Frame6",  "6th",                 120, 3120,  735,  255, true,  false},
-    {"lblnote5",     K::Label,         "Frame6",  "",                    960, 3120,  615,  255, true,  false},
-    {"cmd7th",       K::CommandButton, "Frame6",  "7th",                 120, 3600,  735,  255, true,  false},
-    {"lblnote6",     K::Label,         "Frame6",  "",                    960, 3600,  615,  255, true,  false},
-    {"cmdOctave",    K::CommandButton, "Frame6",  "Octave",              120, 4080,  735,  255, true,  false},
-    {"lblnote7",     K::Label,         "Frame6",  "",                    960, 4080,  615,  255, true,  false},
-    {"Frame7",       K::Frame,         "main",    "Display Options",    3960, 4800, 1695, 1455, true,  false},
-    {"optQurtNo",    K::OptionButton,  "Frame7",  "Quarter Notes",       120,  360, 1455,  255, true,  false},
-    {"optHalfNo",    K::OptionButton,  "Frame7",  "Half Notes",          120,  720, 1335,  255, true,  false},
-    {"optWholeNo",   K::OptionButton,  "Frame7",  "Whole Notes",         120, 1080, 1455,  195, true,  false},
-    {"Text1",        K::TextBox,       "main",    "Note\tDuration\r\n", 5760,  240, 1695, 6075, true,  false},
+    {"optManual",    K::OptionButton,  "main",    "Manual",              480,  120,  855,  255, true,  true,  &C::manualSettings},
+    {"optAutomatic", K::OptionButton,  "main",    "Automatic",          1920,  120, 1095,  255, true,  false, &C::automaticSettings},
+    {"manMel",       K::Frame,         "main",    "Manual Melody",       120,  480, 3735, 3735, true,  false, &C::manualMelodyFrame},
+    {"nInLoop",      K::Frame,         "manMel",  "Notes in the Loop",   480,  240, 2775,  855, true,  false, &C::loopLengthFrame},
+    {"cmbTop",       K::ComboBox,      "nInLoop", "# of Notes",          240,  360, 1095,  315, true,  false, &C::loopLengthList},
+    {"optMLoop",     K::OptionButton,  "nInLoop", "Manual",             1560,  240,  975,  255, true,  true,  &C::manualLoopLength},
+    {"optRLoop",     K::OptionButton,  "nInLoop", "Random",             1560,  480,  975,  255, true,  false, &C::randomLoopLength},
+    {"timSig",       K::Frame,         "manMel",  "Time Signature",      480, 1080, 2775,  855, true,  false, &C::timeSignatureFrame},
+    {"cmbBottem",    K::ComboBox,      "timSig",  "Time Signature",      120,  360, 1455,  315, true,  false, &C::timeSignatureList},
+    {"optMan",       K::OptionButton,  "timSig",  "Manual",             1680,  240,  975,  255, true,  true,  &C::manualTimeSignature},
+    {"optRan",       K::OptionButton,  "timSig",  "Random",             1680,  480,  975,  255, true,  false, &C::randomTimeSignature},
+    {"mode",         K::Frame,         "manMel",  "Mode",                480, 1920, 2775,  855, true,  false, &C::modeFrame},
+    {"cmbMode",      K::ComboBox,      "mode",    "Mode",                240,  360, 1095,  315, true,  false, &C::modeList},
+    {"optMM",        K::OptionButton,  "mode",    "Manual",             1560,  240, 1095,  255, true,  true,  &C::manualMode},
+    {"optMR",        K::OptionButton,  "mode",    "Random",             1560,  480,  975,  255, true,  false, &C::randomMode},
+    {"key",          K::Frame,         "manMel",  "Key",                 480, 2760, 2775,  855, true,  false, &C::keyFrame},
+    {"cmbKey",       K::ComboBox,      "key",     "Key",                 240,  360,  975,  315, true,  false, &C::keyList},
+    {"optMK",        K::OptionButton,  "key",     "Manual",             1560,  240, 1095,  255, true,  true,  &C::manualKey},
+    {"optRK",        K::OptionButton,  "key",     "Random",             1560,  480, 1095,  255, true,  false, &C::randomKey},
+    {"Frame5",       K::Frame,         "main",    "Melody Storage",      120, 4320, 3735,  615, true,  false, &C::melodyStorageFrame},
+    {"lblTopNum",    K::Label,         "Frame5",  "",                    240,  240,  495,  255, true,  false, &C::loopLengthText},
+    {"lblBottemNum", K::Label,         "Frame5",  "",                    960,  240,  495,  255, true,  false, &C::timeSignatureText},
+    {"lblModeVal",   K::Label,         "Frame5",  "",                   1680,  240,  855,  255, true,  false, &C::modeText},
+    {"lblKeyVal",    K::Label,         "Frame5",  "",                   2760,  240,  615,  255, true,  false, &C::keyText},
+    {"Label1",       K::TitleLabel,    "main",    TUNOVO_CAPTION,        120, 5040, 3735,  375, true,  false, &C::title},
+    {"Frame1",       K::Frame,         "main",    "Play Controls",       120, 5520, 3735,  735, true,  false, &C::playControlsFrame},
+    {"Line1",        K::Line,          "Frame1",  "",                    120,  240,  960,    0, true,  false, &C::lineBeforePlay},
+    {"cmdPlay",      K::PictureButton, "Frame1",  "",                   1200,  240,  375,  375, true,  false, &C::play},
+    {"Line2",        K::Line,          "Frame1",  "",                   1800,  240,    0,  360, true,  false, &C::lineBeforePause},
+    {"Command1",     K::PictureButton, "Frame1",  "",                   2040,  240,  375,  375, true,  false, &C::pause},
+    {"Line3",        K::Line,          "Frame1",  "",                   2640,  240,    0,  360, true,  false, &C::lineBeforeStop},
+    {"Command5",     K::PictureButton, "Frame1",  "",                   2880,  240,  375,  375, false, false, &C::stop},
+    {"Frame6",       K::Frame,         "main",    "Key Notes",          3960,  120, 1695, 4575, true,  false, &C::keyNotesFrame},
+    {"lblKeyHead",   K::CentredLabel,  "Frame6",  "",                    600,  240,  615,  255, true,  false, &C::keyHead},
+    {"cmdRoot",      K::CommandButton, "Frame6",  "Root",                120,  720,  735,  255, true,  false, &C::rootCommand},
+    {"lblnote0",     K::Label,         "Frame6",  "",                    960,  720,  615,  255, true,  false, &C::rootName},
+    {"cmd2nd",       K::CommandButton, "Frame6",  "2nd",                 120, 1200,  735,  255, true,  false, &C::secondCommand},
+    {"lblnote1",     K::Label,         "Frame6",  "",                    960, 1200,  615,  255, true,  false, &C::secondName},
+    {"cmd3rd",       K::CommandButton, "Frame6",  "3rd",                 120, 1680,  735,  255, true,  false, &C::thirdCommand},
+    {"lblnote2",     K::Label,         "Frame6",  "",                    960, 1680,  615,  255, true,  false, &C::thirdName},
+    {"cmd4th",       K::CommandButton, "Frame6",  "4th",                 120, 2160,  735,  255, true,  false, &C::fourthCommand},
+    {"lblnote3",     K::Label,         "Frame6",  "",                    960, 2160,  615,  255, true,  false, &C::fourthName},
+    {"cmd5th",       K::CommandButton, "Frame6",  "5th",                 120, 2640,  735,  255, true,  false, &C::fifthCommand},
+    {"lblnote4",     K::Label,         "Frame6",  "",                    960, 2640,  615,  255, true,  false, &C::fifthName},
+    {"cmd6th",       K::CommandButton, "Frame6",  "6th",                 120, 3120,  735,  255, true,  false, &C::sixthCommand},
+    {"lblnote5",     K::Label,         "Frame6",  "",                    960, 3120,  615,  255, true,  false, &C::sixthName},
+    {"cmd7th",       K::CommandButton, "Frame6",  "7th",                 120, 3600,  735,  255, true,  false, &C::seventhCommand},
+    {"lblnote6",     K::Label,         "Frame6",  "",                    960, 3600,  615,  255, true,  false, &C::seventhName},
+    {"cmdOctave",    K::CommandButton, "Frame6",  "Octave",              120, 4080,  735,  255, true,  false, &C::octaveCommand},
+    {"lblnote7",     K::Label,         "Frame6",  "",                    960, 4080,  615,  255, true,  false, &C::octaveName},
+    {"Frame7",       K::Frame,         "main",    "Display Options",    3960, 4800, 1695, 1455, true,  false, &C::displayOptionsFrame},
+    {"optQurtNo",    K::OptionButton,  "Frame7",  "Quarter Notes",       120,  360, 1455,  255, true,  false, &C::quarterNotesOption},
+    {"optHalfNo",    K::OptionButton,  "Frame7",  "Half Notes",          120,  720, 1335,  255, true,  false, &C::halfNotesOption},
+    {"optWholeNo",   K::OptionButton,  "Frame7",  "Whole Notes",         120, 1080, 1455,  195, true,  false, &C::wholeNotesOption},
+    {"Text1",        K::TextBox,       "main",    "Note\tDuration\r\n", 5760,  240, 1695, 6075, true,  false, &C::melodyListing},
 });
 // clang-format on
 
@@ -93,50 +97,116 @@ constexpr std::array kRows = std::to_array<Row>({
 // control is: the settings' Manual/Random pairs all read alike, and the
 // picture buttons and the listing have no caption.
 struct AccessibleName {
-    const char *control;
+    Member control;
     const char *name;
     const char *toolTip;  // for controls that show only a picture
 };
 
 constexpr auto kAccessibleNames = std::to_array<AccessibleName>({
-    {"optManual", "Settings: Manual", nullptr},
-    {"optAutomatic", "Settings: Automatic", nullptr},
-    {"cmbTop", "Loop length", nullptr},
-    {"optMLoop", "Loop length: Manual", nullptr},
-    {"optRLoop", "Loop length: Random", nullptr},
-    {"cmbBottem", "Time signature", nullptr},
-    {"optMan", "Time signature: Manual", nullptr},
-    {"optRan", "Time signature: Random", nullptr},
-    {"cmbMode", "Mode", nullptr},
-    {"optMM", "Mode: Manual", nullptr},
-    {"optMR", "Mode: Random", nullptr},
-    {"cmbKey", "Key", nullptr},
-    {"optMK", "Key: Manual", nullptr},
-    {"optRK", "Key: Random", nullptr},
-    {"cmdPlay", "Play", "Play"},
-    {"Command1", "Pause", "Pause"},
-    {"Command5", "Stop", "Stop"},
-    {"Text1", "Melody listing", nullptr},
-    {"lblTopNum", "Stored loop length", nullptr},
-    {"lblBottemNum", "Stored time signature", nullptr},
-    {"lblModeVal", "Stored mode", nullptr},
-    {"lblKeyVal", "Stored key", nullptr},
-    {"lblKeyHead", "Key head", nullptr},
-    {"lblnote0", "Root name", nullptr},
-    {"lblnote1", "2nd name", nullptr},
-    {"lblnote2", "3rd name", nullptr},
-    {"lblnote3", "4th name", nullptr},
-    {"lblnote4", "5th name", nullptr},
-    {"lblnote5", "6th name", nullptr},
-    {"lblnote6", "7th name", nullptr},
-    {"lblnote7", "Octave name", nullptr},
+    {&C::manualSettings, "Settings: Manual", nullptr},
+    {&C::automaticSettings, "Settings: Automatic", nullptr},
+    {&C::loopLengthList, "Loop length", nullptr},
+    {&C::manualLoopLength, "Loop length: Manual", nullptr},
+    {&C::randomLoopLength, "Loop length: Random", nullptr},
+    {&C::timeSignatureList, "Time signature", nullptr},
+    {&C::manualTimeSignature, "Time signature: Manual", nullptr},
+    {&C::randomTimeSignature, "Time signature: Random", nullptr},
+    {&C::modeList, "Mode", nullptr},
+    {&C::manualMode, "Mode: Manual", nullptr},
+    {&C::randomMode, "Mode: Random", nullptr},
+    {&C::keyList, "Key", nullptr},
+    {&C::manualKey, "Key: Manual", nullptr},
+    {&C::randomKey, "Key: Random", nullptr},
+    {&C::play, "Play", "Play"},
+    {&C::pause, "Pause", "Pause"},
+    {&C::stop, "Stop", "Stop"},
+    {&C::melodyListing, "Melody listing", nullptr},
+    {&C::loopLengthText, "Stored loop length", nullptr},
+    {&C::timeSignatureText, "Stored time signature", nullptr},
+    {&C::modeText, "Stored mode", nullptr},
+    {&C::keyText, "Stored key", nullptr},
+    {&C::keyHead, "Key head", nullptr},
+    {&C::rootName, "Root name", nullptr},
+    {&C::secondName, "2nd name", nullptr},
+    {&C::thirdName, "3rd name", nullptr},
+    {&C::fourthName, "4th name", nullptr},
+    {&C::fifthName, "5th name", nullptr},
+    {&C::sixthName, "6th name", nullptr},
+    {&C::seventhName, "7th name", nullptr},
+    {&C::octaveName, "Octave name", nullptr},
 });
 
-QPixmap pictureOf(const QString &name)
+// --- What the compiler checks of the tables -------------------------------
+
+template <class Widget>
+constexpr bool keeps(const Member &member)
 {
-    if (name == QLatin1String("cmdPlay"))
+    return std::holds_alternative<Widget *MainControls::*>(member);
+}
+
+// A row's widget is kept in a member of the class that its kind makes.
+constexpr bool memberFitsKind(const Row &row)
+{
+    switch (row.kind) {
+    case Kind::OptionButton: return keeps<QRadioButton>(row.member);
+    case Kind::Frame: return keeps<QGroupBox>(row.member);
+    case Kind::ComboBox: return keeps<QComboBox>(row.member);
+    case Kind::Label:
+    case Kind::CentredLabel:
+    case Kind::TitleLabel: return keeps<QLabel>(row.member);
+    case Kind::Line: return keeps<QWidget>(row.member);
+    case Kind::PictureButton:
+    case Kind::CommandButton: return keeps<QPushButton>(row.member);
+    case Kind::TextBox: return keeps<QPlainTextEdit>(row.member);
+    }
+    return false;
+}
+static_assert(std::ranges::all_of(kRows, memberFitsKind), "a row's member has another class than its kind makes");
+
+constexpr bool everyMemberFilledOnce()
+{
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kRows[j].member == kRows[i].member)
+                return false;
+        }
+    }
+    // The struct holds nothing but widget pointers, so its size counts them.
+    return kRows.size() * sizeof(QWidget *) == sizeof(MainControls);
+}
+static_assert(everyMemberFilledOnce(), "each member of MainControls is the widget of exactly one row");
+
+constexpr bool namesAControl(const AccessibleName &a)
+{
+    return std::ranges::any_of(kRows, [&](const Row &row) { return row.member == a.control; });
+}
+static_assert(std::ranges::all_of(kAccessibleNames, namesAControl));
+
+// Where each row's widget goes: the row of its frame, or kInMain.
+constexpr int kInMain = -1;
+constexpr int kNoContainer = -2;
+constexpr auto kContainerRows = [] {
+    std::array<int, kRows.size()> container{};
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        const std::string_view name = kRows[i].container;
+        container[i] = name == "main" ? kInMain : kNoContainer;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kRows[j].kind == Kind::Frame && name == kRows[j].name)
+                container[i] = int(j);
+        }
+    }
+    return container;
+}();
+static_assert(std::ranges::none_of(kContainerRows, [](int row) { return row == kNoContainer; }),
+              "a row's container is main or a frame above it");
+
+// --- Making the widgets -----------------------------------------------------
+
+QPixmap pictureOf(const Member &member)
+{
+    if (member == Member(&C::play))
         return artwork::playPicture();
-    if (name == QLatin1String("Command1"))
+    if (member == Member(&C::pause))
         return artwork::pausePicture();
     return artwork::stopPicture();
 }
@@ -230,7 +300,7 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
         return makeLine(parent);
     case Kind::PictureButton: {
         auto *button = new QPushButton(parent);
-        const QPixmap picture = pictureOf(QString::fromUtf8(row.name));
+        const QPixmap picture = pictureOf(row.member);
         button->setIcon(QIcon(picture));
         button->setIconSize(picture.deviceIndependentSize().toSize());
         return button;
@@ -248,6 +318,18 @@ QWidget *makeWidget(QWidget *parent, const Row &row)
     return nullptr;
 }
 
+template <class Widget>
+void keep(MainControls &controls, Widget *MainControls::*field, QWidget *widget)
+{
+    // The row's kind made a widget of this class, as the compiler checked.
+    controls.*field = static_cast<Widget *>(widget);
+}
+
+QWidget *widgetOf(const MainControls &controls, const Member &member)
+{
+    return std::visit([&](auto field) -> QWidget * { return controls.*field; }, member);
+}
+
 }  // namespace
 
 std::span<const Row> rows()
@@ -263,32 +345,43 @@ QRect pixelGeometry(const Row &row)
     return pixels;
 }
 
-QHash<QByteArray, QObject *> build(QWidget *central)
+MainControls build(QWidget *central)
 {
-    QHash<QByteArray, QObject *> controls;
-    QHash<QByteArray, QWidget *> containers{{QByteArrayLiteral("main"), central}};
-    for (const Row &row : kRows) {
-        QWidget *parent = containers.value(QByteArray(row.container));
-        if (!parent)
-            qFatal("The layout places \"%s\" in \"%s\", which comes later or not at all",
-                   row.name, row.container);
+    MainControls controls{};
+    std::array<QWidget *, kRows.size()> made{};
+    // Option buttons that share a container exclude each other.
+    std::array<QButtonGroup *, kRows.size()> frameGroups{};
+    QButtonGroup *mainGroup = nullptr;
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        const Row &row = kRows[i];
+        const int container = kContainerRows[i];
+        QWidget *parent = container == kInMain ? central : made[container];
         QWidget *widget = makeWidget(parent, row);
         widget->setObjectName(QString::fromUtf8(row.name));
         widget->setGeometry(pixelGeometry(row));
         widget->setEnabled(row.enabled);
-        controls.insert(QByteArray(row.name), widget);
-        if (row.kind == Kind::Frame)
-            containers.insert(QByteArray(row.name), widget);
+        if (row.kind == Kind::OptionButton) {
+            QButtonGroup *&group = container == kInMain ? mainGroup : frameGroups[container];
+            if (!group)
+                group = new QButtonGroup(parent);
+            group->addButton(static_cast<QRadioButton *>(widget));
+        }
+        std::visit([&](auto field) { keep(controls, field, widget); }, row.member);
+        made[i] = widget;
     }
     for (const AccessibleName &a : kAccessibleNames) {
-        auto *widget = qobject_cast<QWidget *>(controls.value(QByteArray(a.control)));
-        if (!widget)
-            qFatal("An accessible name is given to \"%s\", which the layout lacks", a.control);
+        QWidget *widget = widgetOf(controls, a.control);
         widget->setAccessibleName(QString::fromLatin1(a.name));
         if (a.toolTip)
             widget->setToolTip(QString::fromLatin1(a.toolTip));
     }
     return controls;
+}
+
+void forEachControl(const MainControls &controls, const std::function<void(QWidget *)> &visit)
+{
+    for (const Row &row : kRows)
+        visit(widgetOf(controls, row.member));
 }
 
 }  // namespace main_layout

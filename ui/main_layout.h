@@ -1,14 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
 #include <QRect>
-#include <QString>
 
+#include <array>
+#include <functional>
 #include <span>
+#include <variant>
 
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 class QWidget;
+
+// The main window's widgets, as the layout made them: every row of the
+// layout table fills one member (checked when the table is compiled).
+struct MainControls {
+    // Settings panel
+    QRadioButton *manualSettings, *automaticSettings;
+    QGroupBox *manualMelodyFrame, *loopLengthFrame, *timeSignatureFrame, *modeFrame, *keyFrame;
+    QComboBox *loopLengthList, *timeSignatureList, *modeList, *keyList;
+    QRadioButton *manualLoopLength, *randomLoopLength;
+    QRadioButton *manualTimeSignature, *randomTimeSignature;
+    QRadioButton *manualMode, *randomMode;
+    QRadioButton *manualKey, *randomKey;
+    // Melody Storage
+    QGroupBox *melodyStorageFrame;
+    QLabel *loopLengthText, *timeSignatureText, *modeText, *keyText;
+    QLabel *title;  // the program's name and version
+    // Play Controls: the buttons, with lines that lead to and part them
+    QGroupBox *playControlsFrame;
+    QPushButton *play, *pause, *stop;
+    QWidget *lineBeforePlay, *lineBeforePause, *lineBeforeStop;
+    // Key Notes: the key, then a command and a name for each degree
+    QGroupBox *keyNotesFrame;
+    QLabel *keyHead;
+    QPushButton *rootCommand, *secondCommand, *thirdCommand, *fourthCommand, *fifthCommand,
+        *sixthCommand, *seventhCommand, *octaveCommand;
+    QLabel *rootName, *secondName, *thirdName, *fourthName, *fifthName, *sixthName, *seventhName,
+        *octaveName;
+    // Display Options
+    QGroupBox *displayOptionsFrame;
+    QRadioButton *quarterNotesOption, *halfNotesOption, *wholeNotesOption;
+    QPlainTextEdit *melodyListing;
+
+    // Root to octave.
+    std::array<QPushButton *, 8> degreeCommands() const
+    {
+        return {rootCommand, secondCommand, thirdCommand, fourthCommand,
+                fifthCommand, sixthCommand, seventhCommand, octaveCommand};
+    }
+    std::array<QLabel *, 8> degreeNames() const
+    {
+        return {rootName, secondName, thirdName, fourthName,
+                fifthName, sixthName, seventhName, octaveName};
+    }
+};
 
 // The main window's controls: what each is, where it sits and how it looks
 // when the window is created. Positions and sizes are in twips, measured from
@@ -28,6 +78,13 @@ enum class Kind {
     TextBox,        // multi-line, vertical scroll bar
 };
 
+// The member of MainControls that keeps a row's widget, of the class that
+// the row's kind makes (a line is a plain widget).
+using Member = std::variant<QRadioButton *MainControls::*, QGroupBox *MainControls::*,
+                            QComboBox *MainControls::*, QLabel *MainControls::*,
+                            QPushButton *MainControls::*, QPlainTextEdit *MainControls::*,
+                            QWidget *MainControls::*>;
+
 struct Row {
     const char *name;
     Kind kind;
@@ -37,6 +94,7 @@ struct Row {
     int left, top, width, height;
     bool enabled;
     bool selected;  // option buttons only
+    Member member;
 };
 
 inline constexpr int kInsideWidth = 7605;
@@ -49,8 +107,10 @@ std::span<const Row> rows();
 // The widget's geometry in pixels; a line covers its end point as well.
 QRect pixelGeometry(const Row &row);
 
-// Creates every control under its container, with central as "main", and
-// gives them by name.
-QHash<QByteArray, QObject *> build(QWidget *central);
+// Creates every control under its container, with central as "main".
+MainControls build(QWidget *central);
+
+// Calls visit for every widget of the layout.
+void forEachControl(const MainControls &controls, const std::function<void(QWidget *)> &visit);
 
 }  // namespace main_layout

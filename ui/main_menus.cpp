@@ -12,120 +12,194 @@
 #include "ui/secondary_windows.h"
 
 #include <QAction>
-#include <QHash>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <array>
+#include <utility>
 
 namespace {
 
+// A menu on the menu bar holds the entries below it; a submenu holds the
+// check items right below it, whose marks move as a group.
 enum class Entry { Menu, Submenu, Item, CheckItem, Separator };
 
 struct MenuRow {
     Entry entry;
-    const char *parent;  // the menu or submenu that holds it; none for the menu bar
     const char *name;
     const char *caption;
     const char *shortcut;
     void (MainWindow::*command)();
+    QAction *MenuActions::*kept;  // where the refresh finds the item, if it shows one
 };
 
-using E = Entry;
 using M = MainWindow;
+using A = MenuActions;
+
+constexpr MenuRow menu(const char *name, const char *caption)
+{
+    return {Entry::Menu, name, caption, "", nullptr, nullptr};
+}
+
+constexpr MenuRow submenu(const char *name, const char *caption)
+{
+    return {Entry::Submenu, name, caption, "", nullptr, nullptr};
+}
+
+constexpr MenuRow separator(const char *name)
+{
+    return {Entry::Separator, name, "", "", nullptr, nullptr};
+}
+
+constexpr MenuRow item(const char *name, const char *caption, const char *shortcut,
+                       void (MainWindow::*command)(), QAction *MenuActions::*kept = nullptr)
+{
+    return {Entry::Item, name, caption, shortcut, command, kept};
+}
+
+constexpr MenuRow checkItem(const char *name, const char *caption, const char *shortcut,
+                            void (MainWindow::*command)(), QAction *MenuActions::*kept)
+{
+    return {Entry::CheckItem, name, caption, shortcut, command, kept};
+}
 
 // clang-format off
 constexpr std::array kMenuRows = std::to_array<MenuRow>({
-    {E::Menu,      nullptr,            "mnucrap",          "&File",                      "",         nullptr},
-    {E::Item,      "mnucrap",          "mnuNew",           "New",                        "Ctrl+N",   &M::newCommand},
-    {E::Item,      "mnucrap",          "mnuOpen",          "Open",                       "Ctrl+O",   &M::openCommand},
-    {E::Separator, "mnucrap",          "mnusep3",          "",                           "",         nullptr},
-    {E::Item,      "mnucrap",          "mnuSave",          "Save",                       "Ctrl+S",   &M::saveCommand},
-    {E::Item,      "mnucrap",          "mnuSaveAs",        "Save As...",                 "",         &M::saveAsCommand},
-    {E::Separator, "mnucrap",          "mnusep2",          "",                           "",         nullptr},
-    {E::Item,      "mnucrap",          "mnuPrint",         "Print",                      "Ctrl+P",   &M::printCommand},
-    {E::Item,      "mnucrap",          "mnuPrintPreview",  "Print Preview",              "",         &M::printPreviewCommand},
-    {E::Separator, "mnucrap",          "munsep1",          "",                           "",         nullptr},
-    {E::Item,      "mnucrap",          "mnuExit",          "Exit",                       "Ctrl+X",   &M::exitCommand},
-    {E::Menu,      nullptr,            "mnuActions",       "&Actions",                   "",         nullptr},
-    {E::Item,      "mnuActions",       "mnuGenerate",      "Generate",                   "Ctrl+G",   &M::generateCommand},
-    {E::Separator, "mnuActions",       "mnusep4",          "",                           "",         nullptr},
-    {E::Item,      "mnuActions",       "mnuPlay",          "Play",                       "",         &M::noCommand},
-    {E::Item,      "mnuActions",       "mnuPause",         "Pause",                      "",         &M::noCommand},
-    {E::Item,      "mnuActions",       "mnuStop",          "Stop",                       "",         &M::noCommand},
-    {E::Separator, "mnuActions",       "mnusep5",          "",                           "",         nullptr},
-    {E::Item,      "mnuActions",       "mnuDisStaff",      "Display Staff",              "",         &M::showStaff},
-    {E::Item,      "mnuActions",       "mnuDisTab",        "Display Tablature",          "",         &M::showTablature},
-    {E::Item,      "mnuActions",       "mnuCOf5th",        "Display Circle of Fifth",    "",         &M::showCircleOfFifths},
-    {E::Item,      "mnuActions",       "mnuMelInfo",       "Display Melody Information", "",         &M::showMelodyInformation},
-    {E::Menu,      nullptr,            "mnuoption",        "&Options",                   "",         nullptr},
-    {E::Submenu,   "mnuoption",        "mnugenstyle",      "Generation Style",           "",         nullptr},
-    {E::CheckItem, "mnugenstyle",      "mnunormal",        "Normal",                     "Shift+F1", &M::normalStyle},
-    {E::CheckItem, "mnugenstyle",      "mnukestrian",      "Kestrian",                   "Shift+F2", &M::kestrianStyle},
-    {E::Item,      "mnuoption",        "mnuMidiOption",    "Midi Options",               "",         &M::noCommand},
-    {E::Menu,      nullptr,            "mnuDuration",      "&Duration",                  "",         nullptr},
-    {E::Item,      "mnuDuration",      "mnuReduc",         "Reduce",                     "Ctrl+R",   &M::reduceCommand},
-    {E::Submenu,   "mnuDuration",      "mnuGlobleDisplay", "Global Display",             "",         nullptr},
-    {E::CheckItem, "mnuGlobleDisplay", "mnuQurtNo",        "Quarter Notes",              "F1",       &M::quarterNotes},
-    {E::CheckItem, "mnuGlobleDisplay", "mnuHalfNo",        "Half Notes",                 "F2",       &M::halfNotes},
-    {E::CheckItem, "mnuGlobleDisplay", "mnuWholeNo",       "Whole Notes",                "F3",       &M::wholeNotes},
-    {E::CheckItem, "mnuGlobleDisplay", "mnuRanPic",        "Random",                     "F4",       &M::randomDurations},
-    {E::CheckItem, "mnuGlobleDisplay", "mnuManual",        "Manual",                     "F5",       &M::manualDurations},
-    {E::Menu,      nullptr,            "mnuHelp",          "&Help",                      "",         nullptr},
+    menu("mnucrap", "&File"),
+        item("mnuNew", "New", "Ctrl+N", &M::newCommand),
+        item("mnuOpen", "Open", "Ctrl+O", &M::openCommand),
+        separator("mnusep3"),
+        item("mnuSave", "Save", "Ctrl+S", &M::saveCommand),
+        item("mnuSaveAs", "Save As...", "", &M::saveAsCommand),
+        separator("mnusep2"),
+        item("mnuPrint", "Print", "Ctrl+P", &M::printCommand),
+        item("mnuPrintPreview", "Print Preview", "", &M::printPreviewCommand),
+        separator("munsep1"),
+        item("mnuExit", "Exit", "Ctrl+X", &M::exitCommand),
+    menu("mnuActions", "&Actions"),
+        item("mnuGenerate", "Generate", "Ctrl+G", &M::generateCommand),
+        separator("mnusep4"),
+        item("mnuPlay", "Play", "", &M::noCommand),
+        item("mnuPause", "Pause", "", &M::noCommand),
+        item("mnuStop", "Stop", "", &M::noCommand),
+        separator("mnusep5"),
+        item("mnuDisStaff", "Display Staff", "", &M::showStaff),
+        item("mnuDisTab", "Display Tablature", "", &M::showTablature),
+        item("mnuCOf5th", "Display Circle of Fifth", "", &M::showCircleOfFifths),
+        item("mnuMelInfo", "Display Melody Information", "", &M::showMelodyInformation),
+    menu("mnuoption", "&Options"),
+        submenu("mnugenstyle", "Generation Style"),
+            checkItem("mnunormal", "Normal", "Shift+F1", &M::normalStyle, &A::normalStyle),
+            checkItem("mnukestrian", "Kestrian", "Shift+F2", &M::kestrianStyle, &A::kestrianStyle),
+        item("mnuMidiOption", "Midi Options", "", &M::noCommand),
+    menu("mnuDuration", "&Duration"),
+        item("mnuReduc", "Reduce", "Ctrl+R", &M::reduceCommand, &A::reduce),
+        submenu("mnuGlobleDisplay", "Global Display"),
+            checkItem("mnuQurtNo", "Quarter Notes", "F1", &M::quarterNotes, &A::quarterNotes),
+            checkItem("mnuHalfNo", "Half Notes", "F2", &M::halfNotes, &A::halfNotes),
+            checkItem("mnuWholeNo", "Whole Notes", "F3", &M::wholeNotes, &A::wholeNotes),
+            checkItem("mnuRanPic", "Random", "F4", &M::randomDurations, &A::randomDurations),
+            checkItem("mnuManual", "Manual", "F5", &M::manualDurations, &A::manualDurations),
+    menu("mnuHelp", "&Help"),
 });
 // clang-format on
+
+// Every entry has a menu above it, and a check item its submenu.
+constexpr bool entriesFollowTheirMenus()
+{
+    if (kMenuRows.front().entry != Entry::Menu)
+        return false;
+    for (std::size_t i = 1; i < kMenuRows.size(); ++i) {
+        const Entry previous = kMenuRows[i - 1].entry;
+        if (kMenuRows[i].entry == Entry::CheckItem && previous != Entry::Submenu
+            && previous != Entry::CheckItem)
+            return false;
+    }
+    return true;
+}
+static_assert(entriesFollowTheirMenus(), "an entry follows its menu, a check item its submenu");
+
+constexpr bool everyActionKeptOnce()
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < kMenuRows.size(); ++i) {
+        if (!kMenuRows[i].kept)
+            continue;
+        ++kept;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kMenuRows[j].kept == kMenuRows[i].kept)
+                return false;
+        }
+    }
+    // The struct holds nothing but action pointers, so its size counts them.
+    return kept * sizeof(QAction *) == sizeof(MenuActions);
+}
+static_assert(everyActionKeptOnce(), "each member of MenuActions is the action of exactly one row");
 
 }  // namespace
 
 void MainWindow::buildMenus()
 {
-    QHash<QString, QMenu *> menus;
+    QMenu *menu = nullptr;
+    QMenu *submenu = nullptr;
+    QActionGroup *marks = nullptr;
     for (const MenuRow &row : kMenuRows) {
         const QString name = QString::fromLatin1(row.name);
         const QString caption = QString::fromLatin1(row.caption);
-        QMenu *parent = row.parent ? menus.value(QString::fromLatin1(row.parent)) : nullptr;
         QAction *action = nullptr;
         switch (row.entry) {
         case Entry::Menu:
-        case Entry::Submenu: {
-            QMenu *menu = row.parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+            menu = menuBar()->addMenu(caption);
             menu->setObjectName(name);
-            menu->menuAction()->setObjectName(name);
-            menus.insert(name, menu);
-            m_controls.insert(QByteArray(row.name), menu->menuAction());
-            continue;
-        }
+            action = menu->menuAction();
+            break;
+        case Entry::Submenu:
+            submenu = menu->addMenu(caption);
+            submenu->setObjectName(name);
+            // The commands move the marks, as the state says: an exclusive
+            // group would also draw them as round dots, not check marks.
+            marks = new QActionGroup(submenu);
+            marks->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+            action = submenu->menuAction();
+            break;
         case Entry::Separator:
-            action = parent->addSeparator();
+            action = menu->addSeparator();
             break;
         case Entry::Item:
         case Entry::CheckItem:
-            action = parent->addAction(caption);
-            action->setCheckable(row.entry == Entry::CheckItem);
+            action = (row.entry == Entry::CheckItem ? submenu : menu)->addAction(caption);
+            if (row.entry == Entry::CheckItem) {
+                action->setCheckable(true);
+                marks->addAction(action);
+            }
             action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
             connect(action, &QAction::triggered, this, row.command);
             break;
         }
         action->setObjectName(name);
-        m_controls.insert(QByteArray(row.name), action);
+        if (row.kept)
+            m_menuActions.*row.kept = action;
     }
 }
 
 void MainWindow::refreshMenus()
 {
-    const auto show = [this](const char *name, const MenuItem &item) {
-        QAction *action = control<QAction>(name);
+    const MenuActions &a = m_menuActions;
+    const std::pair<QAction *, const MenuItem &> shown[] = {
+        {a.quarterNotes, m_state.quarterNotesItem},
+        {a.halfNotes, m_state.halfNotesItem},
+        {a.wholeNotes, m_state.wholeNotesItem},
+        {a.randomDurations, m_state.randomDurationsItem},
+        {a.manualDurations, m_state.manualDurationsItem},
+        {a.normalStyle, m_state.normalStyleItem},
+        {a.kestrianStyle, m_state.kestrianStyleItem},
+        {a.reduce, m_state.reduceItem},
+    };
+    for (const auto &[action, item] : shown) {
         action->setChecked(item.checked);
         action->setEnabled(item.enabled);
-    };
-    show("mnuQurtNo", m_state.quarterNotesItem);
-    show("mnuHalfNo", m_state.halfNotesItem);
-    show("mnuWholeNo", m_state.wholeNotesItem);
-    show("mnuRanPic", m_state.randomDurationsItem);
-    show("mnuManual", m_state.manualDurationsItem);
-    show("mnunormal", m_state.normalStyleItem);
-    show("mnukestrian", m_state.kestrianStyleItem);
-    show("mnuReduc", m_state.reduceItem);
+    }
 }
 
 void MainWindow::newCommand() { run([this] { newMelody(m_state); }); }

@@ -46,13 +46,13 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(twips::toPixels(main_layout::kScreenLeft), twips::toPixels(main_layout::kScreenTop));
 
-    auto *listingView = control<QPlainTextEdit>("Text1");
-    m_listing = new ListingBinding(m_state.melodyListing, listingView, this);
+    const MainControls &c = m_controls;
+    m_listing = new ListingBinding(m_state.melodyListing, c.melodyListing, this);
     auto *exitGuard = new ShortcutGuard(QKeySequence(Qt::CTRL | Qt::Key_X), this);
-    exitGuard->guard(listingView);
+    exitGuard->guard(c.melodyListing);
     // A list's edit area takes its keys through the list, which has the focus.
-    for (const char *list : {"cmbTop", "cmbBottem", "cmbMode", "cmbKey"})
-        exitGuard->guard(control<QComboBox>(list));
+    for (QComboBox *list : {c.loopLengthList, c.timeSignatureList, c.modeList, c.keyList})
+        exitGuard->guard(list);
 
     bindSettingsPanel();
     bindKeyNotes();
@@ -82,23 +82,16 @@ void MainWindow::refresh()
 {
     // Block every control's own signals so that showing a value never runs a
     // command; the text box's document keeps its signals to lay itself out.
+    // Menu items keep their signals: showing a check mark never triggers an
+    // item, and an item's group follows it through them.
     std::vector<QSignalBlocker> blockers;
-    for (const auto &row : main_layout::rows())
-        blockers.emplace_back(control<QWidget>(row.name));
-    if (m_actions.isEmpty())
-        m_actions = findChildren<QAction *>();
-    for (QAction *action : std::as_const(m_actions))
-        blockers.emplace_back(action);
+    blockers.reserve(main_layout::rows().size());
+    main_layout::forEachControl(m_controls, [&](QWidget *widget) { blockers.emplace_back(widget); });
 
     refreshSettingsPanel();
     refreshKeyNotes();
     refreshMenus();
     m_listing->refresh();
-}
-
-void MainWindow::missingControl(const char *name, const char *kind)
-{
-    qFatal("The main window has no %s named \"%s\"", kind, name);
 }
 
 void MainWindow::exitCommand()

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "core/main_state.h"
+#include "ui/main_layout.h"
+#include "ui/menu_actions.h"
 
 #include <QAbstractButton>
-#include <QHash>
-#include <QList>
 #include <QMainWindow>
-#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -37,10 +36,6 @@ public:
     MainState &state() { return m_state; }
     const MainState &state() const { return m_state; }
     SecondaryWindows &secondaryWindows() { return *m_windows; }
-
-    // The names of the controls and actions the bindings have looked up;
-    // after start-up, every name they use.
-    QList<QByteArray> boundNames() const { return m_bound.values(); }
 
     // The menu commands.
     void newCommand();
@@ -78,16 +73,10 @@ private:
         refresh();
     }
 
-    template <class Widget>
-    Widget *control(const char *name) const;
-    // A binding names a control the window does not have: a fault of the
-    // program itself, so it stops at once in every build.
-    [[noreturn]] static void missingControl(const char *name, const char *kind);
-
-    // Runs the command, then refreshes, whenever the named option button
-    // becomes selected.
+    // Runs the command, then refreshes, whenever the option button becomes
+    // selected.
     template <class Command>
-    void whenSelected(const char *name, Command command);
+    void whenSelected(QAbstractButton *button, Command command);
 
     void buildMenus();
     void refreshMenus();
@@ -101,29 +90,14 @@ private:
     std::chrono::milliseconds m_splashWait;
     ListingBinding *m_listing = nullptr;
     std::unique_ptr<SecondaryWindows> m_windows;
-    // Controls and actions by name, as the layout and menu tables made them:
-    // refresh runs after every command, and a search of the widget tree for
-    // each name would cost more than the refresh itself.
-    QHash<QByteArray, QObject *> m_controls;
-    mutable QSet<QByteArray> m_bound;
-    QList<QAction *> m_actions;
+    MainControls m_controls{};
+    MenuActions m_menuActions{};
 };
 
-template <class Widget>
-Widget *MainWindow::control(const char *name) const
-{
-    const QByteArray key(name);
-    m_bound.insert(key);
-    auto *widget = qobject_cast<Widget *>(m_controls.value(key));
-    if (!widget)
-        missingControl(name, Widget::staticMetaObject.className());
-    return widget;
-}
-
 template <class Command>
-void MainWindow::whenSelected(const char *name, Command command)
+void MainWindow::whenSelected(QAbstractButton *button, Command command)
 {
-    connect(control<QAbstractButton>(name), &QAbstractButton::toggled, this,
+    connect(button, &QAbstractButton::toggled, this,
             [this, command](bool on) {
                 if (on)
                     run(command);

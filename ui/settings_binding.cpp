@@ -16,48 +16,52 @@
 
 namespace {
 
+using C = MainControls;
+using S = MainState;
+
+// Each list with its Manual/Random pair: the widgets and what they show.
 struct SettingControls {
     Setting setting;
-    const char *list;
-    ComboBox MainState::*listState;
-    const char *manual;
-    OptionButton MainState::*manualState;
-    const char *random;
-    OptionButton MainState::*randomState;
+    QComboBox *C::*list;
+    ComboBox S::*listState;
+    QRadioButton *C::*manual;
+    OptionButton S::*manualState;
+    QRadioButton *C::*random;
+    OptionButton S::*randomState;
 };
 
-const std::array<SettingControls, 4> kSettings{{
-    {Setting::LoopLength, "cmbTop", &MainState::loopLengthList, "optMLoop", &MainState::manualLoopLength, "optRLoop",
-     &MainState::randomLoopLength},
-    {Setting::TimeSignature, "cmbBottem", &MainState::timeSignatureList, "optMan", &MainState::manualTimeSignature,
-     "optRan", &MainState::randomTimeSignature},
-    {Setting::Mode, "cmbMode", &MainState::modeList, "optMM", &MainState::manualMode, "optMR",
-     &MainState::randomMode},
-    {Setting::Key, "cmbKey", &MainState::keyList, "optMK", &MainState::manualKey, "optRK",
-     &MainState::randomKey},
+// clang-format off
+constexpr std::array<SettingControls, 4> kSettings{{
+    {Setting::LoopLength, &C::loopLengthList, &S::loopLengthList, &C::manualLoopLength, &S::manualLoopLength,
+     &C::randomLoopLength, &S::randomLoopLength},
+    {Setting::TimeSignature, &C::timeSignatureList, &S::timeSignatureList, &C::manualTimeSignature,
+     &S::manualTimeSignature, &C::randomTimeSignature, &S::randomTimeSignature},
+    {Setting::Mode, &C::modeList, &S::modeList, &C::manualMode, &S::manualMode, &C::randomMode, &S::randomMode},
+    {Setting::Key, &C::keyList, &S::keyList, &C::manualKey, &S::manualKey, &C::randomKey, &S::randomKey},
 }};
 
-const std::array<std::pair<const char *, Control MainState::*>, 5> kFrames{{
-    {"manMel", &MainState::manualMelodyFrame},
-    {"nInLoop", &MainState::loopLengthFrame},
-    {"timSig", &MainState::timeSignatureFrame},
-    {"mode", &MainState::modeFrame},
-    {"key", &MainState::keyFrame},
+constexpr std::array<std::pair<QGroupBox *C::*, Control S::*>, 5> kFrames{{
+    {&C::manualMelodyFrame, &S::manualMelodyFrame},
+    {&C::loopLengthFrame, &S::loopLengthFrame},
+    {&C::timeSignatureFrame, &S::timeSignatureFrame},
+    {&C::modeFrame, &S::modeFrame},
+    {&C::keyFrame, &S::keyFrame},
 }};
 
-const std::array<std::pair<const char *, QString MainState::*>, 4> kStorageFields{{
-    {"lblTopNum", &MainState::loopLengthText},
-    {"lblBottemNum", &MainState::timeSignatureText},
-    {"lblModeVal", &MainState::modeText},
-    {"lblKeyVal", &MainState::keyText},
+constexpr std::array<std::pair<QLabel *C::*, QString S::*>, 4> kStorageFields{{
+    {&C::loopLengthText, &S::loopLengthText},
+    {&C::timeSignatureText, &S::timeSignatureText},
+    {&C::modeText, &S::modeText},
+    {&C::keyText, &S::keyText},
 }};
+// clang-format on
 
 }  // namespace
 
 void MainWindow::bindSettingsPanel()
 {
     for (const SettingControls &s : kSettings) {
-        auto *combo = control<QComboBox>(s.list);
+        QComboBox *combo = m_controls.*s.list;
         connect(combo, &QComboBox::activated, this, [this, s](int index) {
             run([this, s, index] { selectEntry(m_state, s.setting, index); });
         });
@@ -65,24 +69,24 @@ void MainWindow::bindSettingsPanel()
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, s](const QString &text) { (m_state.*s.listState).editText = text; });
 
-        whenSelected(s.manual, [this, s] { chooseManually(m_state, s.setting); });
-        whenSelected(s.random, [this, s] { chooseRandomly(m_state, m_platform, s.setting); });
+        whenSelected(m_controls.*s.manual, [this, s] { chooseManually(m_state, s.setting); });
+        whenSelected(m_controls.*s.random, [this, s] { chooseRandomly(m_state, m_platform, s.setting); });
     }
-    whenSelected("optManual", [this] { manualSettingsSelected(m_state); });
-    whenSelected("optAutomatic", [this] { automaticSelected(m_state, m_platform); });
+    whenSelected(m_controls.manualSettings, [this] { manualSettingsSelected(m_state); });
+    whenSelected(m_controls.automaticSettings, [this] { automaticSelected(m_state, m_platform); });
 }
 
 void MainWindow::refreshSettingsPanel()
 {
     for (const SettingControls &s : kSettings) {
-        view::showComboBox(control<QComboBox>(s.list), m_state.*s.listState);
-        view::showOptionButton(control<QRadioButton>(s.manual), m_state.*s.manualState);
-        view::showOptionButton(control<QRadioButton>(s.random), m_state.*s.randomState);
+        view::showComboBox(m_controls.*s.list, m_state.*s.listState);
+        view::showOptionButton(m_controls.*s.manual, m_state.*s.manualState);
+        view::showOptionButton(m_controls.*s.random, m_state.*s.randomState);
     }
-    view::showOptionButton(control<QRadioButton>("optManual"), m_state.manualSettings);
-    view::showOptionButton(control<QRadioButton>("optAutomatic"), m_state.automaticSettings);
-    for (const auto &[name, field] : kFrames)
-        control<QGroupBox>(name)->setEnabled((m_state.*field).enabled);
-    for (const auto &[name, field] : kStorageFields)
-        control<QLabel>(name)->setText(m_state.*field);
+    view::showOptionButton(m_controls.manualSettings, m_state.manualSettings);
+    view::showOptionButton(m_controls.automaticSettings, m_state.automaticSettings);
+    for (const auto &[frame, state] : kFrames)
+        (m_controls.*frame)->setEnabled((m_state.*state).enabled);
+    for (const auto &[label, text] : kStorageFields)
+        (m_controls.*label)->setText(m_state.*text);
 }

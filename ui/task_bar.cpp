@@ -67,11 +67,11 @@ void addNetWmState(QWindow *window)
 
 void keepOut(QWindow *window)
 {
-    if (!window)
-        return;
-    window->setProperty(kSkipProperty, true);
 #if TUNOVO_HAVE_XCB
-    addNetWmState(window);
+    if (window)
+        addNetWmState(window);
+#else
+    Q_UNUSED(window);
 #endif
 }
 

@@ -5,10 +5,6 @@ class QWindow;
 
 namespace task_bar {
 
-// The property of a QWindow that records that the window asked to be left
-// out of the task bar.
-inline constexpr char kSkipProperty[] = "tunovoSkipTaskBar";
-
 // Asks the window manager to leave the window out of the task bar, keeping
 // everything else about it. Qt has no flag for this alone: Qt::Tool also
 // makes a utility window that stays over its owner. Under X11 the window

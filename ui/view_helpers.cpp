@@ -3,6 +3,7 @@
 
 #include "core/listing.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,10 +94,11 @@ void showComboBox(QComboBox *combo, const ComboBox &state)
 void showOptionButton(QRadioButton *button, const OptionButton &state)
 {
     if (button->isChecked() != state.selected) {
-        if (!state.selected && button->autoExclusive()) {
-            button->setAutoExclusive(false);
+        QButtonGroup *group = button->group();
+        if (!state.selected && group && group->exclusive()) {
+            group->setExclusive(false);
             button->setChecked(false);
-            button->setAutoExclusive(true);
+            group->setExclusive(true);
         } else {
             button->setChecked(state.selected);
         }

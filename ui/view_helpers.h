@@ -30,7 +30,8 @@ void showText(QPlainTextEdit *box, const QString &crLfText);
 void appendText(QPlainTextEdit *box, const QString &crLfText);
 
 void showComboBox(QComboBox *combo, const ComboBox &state);
-// Also clears a button of an exclusive group, which Qt does not allow directly.
+// Also clears the selected button of an exclusive group, which a user cannot
+// do but a command may.
 void showOptionButton(QRadioButton *button, const OptionButton &state);
 
 }  // namespace view
