@@ -6,8 +6,8 @@
 #include "compose/reduce.h"
 #include "core/main_state.h"
 #include "support/draw_script.h"
-#include "support/fake_platform.h"
-#include "support/scale_state.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/scale_state.h"
 
 #include <QTest>
 

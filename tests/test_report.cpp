@@ -2,9 +2,10 @@
 #include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/report.h"
-#include "support/fake_platform.h"
-#include "support/melody_fixtures.h"
 #include "support/planted_entry.h"
+#include "support/test_data.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/melody_fixtures.h"
 #include "ui/qt_platform.h"
 
 #include <QDir>

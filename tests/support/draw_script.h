@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/main_state.h"
-#include "support/fake_platform.h"
+#include "testsupport/fake_platform.h"
 
 #include <QList>
 #include <QPair>
