@@ -18,11 +18,11 @@
 #include "core/listing.h"
 #include "core/main_state.h"
 #include "files/code_page.h"
+#include "files/melody_file.h"
 #include "files/melody_file_bounds.h"
 #include "files/text_file.h"
-#include "files/melody_file.h"
-#include "support/fake_platform.h"
-#include "support/melody_fixtures.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/melody_fixtures.h"
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -166,45 +166,29 @@ Files &files()
 // The two alternate, so that a change in the machine's load hits both alike.
 void BM_OpenAMillionLines(benchmark::State &run)
 {
-    std::vector<double> bareOpen, ownOpen, bareMiB, ownMiB, bareKey, ownKey;
-    for (auto _ : run) {
-        const std::optional<OpenTimings> bare = runChild("bare", files().big);
-        const std::optional<OpenTimings> own = runChild("tunovo", files().big);
-        if (!bare || !own) {
-            run.SkipWithError("a child process failed");
-            return;
-        }
-        bareOpen.push_back(bare->openMs);
-        ownOpen.push_back(own->openMs);
-        bareMiB.push_back(bare->peakMiB);
-        ownMiB.push_back(own->peakMiB);
-        bareKey.push_back(bare->keystrokeMs);
-        ownKey.push_back(own->keystrokeMs);
-    }
-    run.counters["bare_open_ms"] = bench::median(bareOpen);
-    run.counters["open_ms"] = bench::median(ownOpen);
-    run.counters["time_ratio"] = bench::median(ownOpen) / bench::median(bareOpen);
-    run.counters["bare_peak_MiB"] = bench::median(bareMiB);
-    run.counters["peak_MiB"] = bench::median(ownMiB);
-    run.counters["memory_ratio"] = bench::median(ownMiB) / bench::median(bareMiB);
-    run.counters["bare_keystroke_ms"] = bench::median(bareKey);
-    run.counters["keystroke_ms"] = bench::median(ownKey);
+    const auto runs = bench::alternate(
+        run, [] { return runChild("bare", files().big); }, [] { return runChild("tunovo", files().big); });
+    if (!runs)
+        return;
+    const auto bare = [&](double OpenTimings::*figure) { return bench::median(runs->reference, figure); };
+    const auto own = [&](double OpenTimings::*figure) { return bench::median(runs->measured, figure); };
+    run.counters["bare_open_ms"] = bare(&OpenTimings::openMs);
+    run.counters["open_ms"] = own(&OpenTimings::openMs);
+    run.counters["time_ratio"] = own(&OpenTimings::openMs) / bare(&OpenTimings::openMs);
+    run.counters["bare_peak_MiB"] = bare(&OpenTimings::peakMiB);
+    run.counters["peak_MiB"] = own(&OpenTimings::peakMiB);
+    run.counters["memory_ratio"] = own(&OpenTimings::peakMiB) / bare(&OpenTimings::peakMiB);
+    run.counters["bare_keystroke_ms"] = bare(&OpenTimings::keystrokeMs);
+    run.counters["keystroke_ms"] = own(&OpenTimings::keystrokeMs);
 }
 
 void BM_OpenOneMegabyteLine(benchmark::State &run)
 {
-    std::vector<double> open, key;
-    for (auto _ : run) {
-        const std::optional<OpenTimings> own = runChild("tunovo", files().longLine);
-        if (!own) {
-            run.SkipWithError("the child process failed");
-            return;
-        }
-        open.push_back(own->openMs);
-        key.push_back(own->keystrokeMs);
-    }
-    run.counters["open_ms"] = bench::median(open);
-    run.counters["keystroke_ms"] = bench::median(key);
+    const auto runs = bench::everyIteration(run, [] { return runChild("tunovo", files().longLine); });
+    if (!runs)
+        return;
+    run.counters["open_ms"] = bench::median(*runs, &OpenTimings::openMs);
+    run.counters["keystroke_ms"] = bench::median(*runs, &OpenTimings::keystrokeMs);
 }
 
 // Each file in turn, made only when its benchmark runs (the biggest is 256 MiB).
@@ -218,20 +202,12 @@ void BM_OpenAtBound(benchmark::State &run)
         run.SkipWithError("the file could not be written");
         return;
     }
-    std::vector<double> open, cpu, peak;
-    for (auto _ : run) {
-        const std::optional<OpenTimings> own = runChild("tunovo", path);
-        if (!own) {
-            run.SkipWithError("the child process failed");
-            return;
-        }
-        open.push_back(own->openMs);
-        cpu.push_back(own->openCpuMs);
-        peak.push_back(own->peakMiB);
-    }
-    run.counters["open_ms"] = bench::median(open);
-    run.counters["open_cpu_ms"] = bench::median(cpu);
-    run.counters["peak_MiB"] = bench::median(peak);
+    const auto runs = bench::everyIteration(run, [&] { return runChild("tunovo", path); });
+    if (!runs)
+        return;
+    run.counters["open_ms"] = bench::median(*runs, &OpenTimings::openMs);
+    run.counters["open_cpu_ms"] = bench::median(*runs, &OpenTimings::openCpuMs);
+    run.counters["peak_MiB"] = bench::median(*runs, &OpenTimings::peakMiB);
 }
 
 double processCpuMs()
@@ -326,9 +302,5 @@ int main(int argc, char **argv)
         return child(argv[2], QString::fromLocal8Bit(argv[3]), qtArgc, argv);
     }
     selfPath = bench::selfPath(argv[0]);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnOffscreenWindows(argc, argv);
 }

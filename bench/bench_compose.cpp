@@ -5,8 +5,8 @@
 #include "compose/kestrian.h"
 #include "compose/reduce.h"
 #include "core/main_state.h"
-#include "support/fake_platform.h"
-#include "support/scale_state.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/scale_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,9 +15,9 @@
 #include "export/melody_source.h"
 #include "export/score.h"
 #include "files/melody_file.h"
-#include "tests/support/big_sound_font.h"
+#include "testsupport/big_sound_font.h"
+#include "testsupport/open_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -73,13 +73,6 @@ Fixture &fixture()
     return instance;
 }
 
-// Runs a program to its end; its wall time in seconds, or -1 when it failed.
-double timeProgram(std::vector<std::string> arguments)
-{
-    const std::optional<bench::ChildRun> child = bench::runChild(std::move(arguments));
-    return child ? child->seconds : -1;
-}
-
 std::vector<std::string> bare() { return {BARE_CORE_PROGRAM}; }
 // Chords, bass and count-in, as a player asks for them.
 const std::vector<std::string> kPlayAlong = {"--chords", "--bass", "--count-in"};
@@ -92,24 +85,25 @@ std::vector<std::string> exportTo(const char *output, std::vector<std::string> o
     return options;
 }
 
-// The export and the bare program alternating, so that a change in the
-// machine's load hits both alike; the ratio is of the medians.
+// Counters of the reference and the measured program's wall times, and the
+// ratio of their medians.
+void reportRatio(benchmark::State &run, const bench::Alternated<bench::ChildRun> &times, const char *reference)
+{
+    const double referenceTime = bench::median(times.reference, &bench::ChildRun::seconds);
+    const double exportTime = bench::median(times.measured, &bench::ChildRun::seconds);
+    run.counters[reference] = 1000 * referenceTime;
+    run.counters["export_ms"] = 1000 * exportTime;
+    run.counters["ratio"] = exportTime / referenceTime;
+}
+
+// The export and the bare program alternating; the ratio is of the medians.
 void exportRatio(benchmark::State &run, const char *output, const std::vector<std::string> &options = {})
 {
-    std::vector<double> bareTimes, exportTimes;
-    for (auto _ : run) {
-        const double bareTime = timeProgram(bare());
-        const double exportTime = timeProgram(exportTo(output, options));
-        if (bareTime < 0 || exportTime < 0) {
-            run.SkipWithError("a child process failed");
-            return;
-        }
-        bareTimes.push_back(bareTime);
-        exportTimes.push_back(exportTime);
-    }
-    run.counters["bare_ms"] = 1000 * bench::median(bareTimes);
-    run.counters["export_ms"] = 1000 * bench::median(exportTimes);
-    run.counters["ratio"] = bench::median(exportTimes) / bench::median(bareTimes);
+    const auto times = bench::alternate(
+        run, [] { return bench::runChild(bare()); },
+        [&] { return bench::runChild(exportTo(output, options)); });
+    if (times)
+        reportRatio(run, *times, "bare_ms");
 }
 
 void BM_ExportMidiRatio(benchmark::State &run) { exportRatio(run, "out.mid"); }
@@ -124,26 +118,22 @@ void BM_ExportWavAgainstFluidSynth(benchmark::State &run)
         return;
     }
     const std::string midiFile = fixture().output("full.mid");
-    if (timeProgram({TUNOVO_EXPORT_PROGRAM, fixture().melodyPath, midiFile}) < 0) {
+    if (!bench::runChild({TUNOVO_EXPORT_PROGRAM, fixture().melodyPath, midiFile})) {
         run.SkipWithError("the MIDI export failed");
         return;
     }
-    std::vector<double> exportTimes, fluidTimes;
-    for (auto _ : run) {
-        const double exportTime = timeProgram({TUNOVO_EXPORT_PROGRAM, "--soundfont", kFullSoundFont,
-                                               fixture().melodyPath, fixture().output("full.wav")});
-        const double fluidTime = timeProgram({kFluidSynthProgram, "-ni", "-q", "-F",
-                                              fixture().output("fluidsynth.wav"), kFullSoundFont, midiFile});
-        if (exportTime < 0 || fluidTime < 0) {
-            run.SkipWithError("a child process failed");
-            return;
-        }
-        exportTimes.push_back(exportTime);
-        fluidTimes.push_back(fluidTime);
-    }
-    run.counters["fluidsynth_ms"] = 1000 * bench::median(fluidTimes);
-    run.counters["export_ms"] = 1000 * bench::median(exportTimes);
-    run.counters["ratio"] = bench::median(exportTimes) / bench::median(fluidTimes);
+    const auto times = bench::alternate(
+        run,
+        [&] {
+            return bench::runChild({kFluidSynthProgram, "-ni", "-q", "-F", fixture().output("fluidsynth.wav"),
+                                    kFullSoundFont, midiFile});
+        },
+        [] {
+            return bench::runChild({TUNOVO_EXPORT_PROGRAM, "--soundfont", kFullSoundFont, fixture().melodyPath,
+                                    fixture().output("full.wav")});
+        });
+    if (times)
+        reportRatio(run, *times, "fluidsynth_ms");
 }
 void BM_ExportMusicXmlRatio(benchmark::State &run) { exportRatio(run, "out.musicxml"); }
 void BM_ExportMidiPlayAlongRatio(benchmark::State &run) { exportRatio(run, "along.mid", kPlayAlong); }
@@ -200,17 +190,6 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
 void BM_RenderWav(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "out.wav"); }
 void BM_RenderFlac(benchmark::State &run) { renderAudio(run, audio::FileType::Flac, "out.flac"); }
 void BM_RenderWavPlayAlong(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "along.wav", true); }
-
-// Whether the process holds the file open.
-bool holdsOpen(pid_t pid, const QString &file)
-{
-    const QFileInfoList handles = QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-                                      .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &handle : handles)
-        if (handle.symLinkTarget() == file)
-            return true;
-    return false;
-}
 
 // Says, from the process and the time since its start, when it is busy at
 // the stage to interrupt.
@@ -271,7 +250,7 @@ void BM_InterruptWhileSoundFontLoads(benchmark::State &run)
     }
     reportInterruption(run, {TUNOVO_EXPORT_PROGRAM, "--soundfont", font.toStdString(), fixture().melodyPath,
                              fixture().output("interrupted.wav")},
-                       [font](pid_t pid, auto) { return holdsOpen(pid, font); });
+                       [font](pid_t pid, auto) { return openfiles::holds(pid, font); });
 }
 
 // The longest melody allowed with 800,000 empty lines after it, interrupted

@@ -5,8 +5,8 @@
 #include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/report.h"
-#include "support/fake_platform.h"
-#include "support/scale_state.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/scale_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>

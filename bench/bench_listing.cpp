@@ -4,7 +4,7 @@
 // new entry to its text box, so both should cost about the same: the goal is
 // a ratio below 2. The iteration count is fixed so that the empty listing
 // stays short over the run.
-#include "support/fake_platform.h"
+#include "testsupport/fake_platform.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

@@ -48,27 +48,19 @@ void measure(benchmark::State &run, const char *role)
 void BM_Reference_BareMainWindow(benchmark::State &run) { measure(run, "bare"); }
 void BM_StartUp(benchmark::State &run) { measure(run, "tunovo"); }
 
-// The two side by side, alternating, so that a change in the machine's load
-// hits both alike; the ratios are of the medians.
+// The two side by side, alternating; the ratios are of the medians.
 void BM_StartUpRatio(benchmark::State &run)
 {
-    std::vector<double> bareTimes, ownTimes, bareRss, ownRss;
-    for (auto _ : run) {
-        const std::optional<bench::ChildRun> bare = timeChild("bare");
-        const std::optional<bench::ChildRun> own = timeChild("tunovo");
-        if (!bare || !own) {
-            run.SkipWithError("the child process failed");
-            return;
-        }
-        bareTimes.push_back(bare->seconds);
-        ownTimes.push_back(own->seconds);
-        bareRss.push_back(bare->peakKiB);
-        ownRss.push_back(own->peakKiB);
-    }
-    run.counters["time_ratio"] = bench::median(ownTimes) / bench::median(bareTimes);
-    run.counters["rss_ratio"] = bench::median(ownRss) / bench::median(bareRss);
-    run.counters["bare_ms"] = 1000 * bench::median(bareTimes);
-    run.counters["tunovo_ms"] = 1000 * bench::median(ownTimes);
+    const auto runs = bench::alternate(run, [] { return timeChild("bare"); }, [] { return timeChild("tunovo"); });
+    if (!runs)
+        return;
+    const double bareTime = bench::median(runs->reference, &bench::ChildRun::seconds);
+    const double ownTime = bench::median(runs->measured, &bench::ChildRun::seconds);
+    run.counters["time_ratio"] = ownTime / bareTime;
+    run.counters["rss_ratio"] = bench::median(runs->measured, &bench::ChildRun::peakKiB)
+        / bench::median(runs->reference, &bench::ChildRun::peakKiB);
+    run.counters["bare_ms"] = 1000 * bareTime;
+    run.counters["tunovo_ms"] = 1000 * ownTime;
 }
 
 // The child: shows its window, waits until it is on screen, then closes it.
@@ -110,9 +102,5 @@ int main(int argc, char **argv)
         return child(role, qtArgc, argv);
     }
     selfPath = bench::selfPath(argv[0]);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnOffscreenWindows(argc, argv);
 }

@@ -2,12 +2,17 @@
 #pragma once
 
 // Child processes for the benchmarks that time a whole program, from spawn
-// to exit, and read back its peak memory from the kernel.
+// to exit, and read back its peak memory from the kernel; runs of it in
+// turn with a reference, and the medians of what they measured.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -70,10 +75,78 @@ inline std::string selfPath(const char *argv0)
     return length > 0 ? std::string(path, std::size_t(length)) : std::string(argv0);
 }
 
+// Runs the benchmarks, with the windows of this process and of its children
+// on Qt's offscreen platform unless another one is asked for.
+inline int runOnOffscreenWindows(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The median of one figure of each result.
+template <class Result>
+double median(const std::vector<Result> &results, double Result::*figure)
+{
+    std::vector<double> values;
+    for (const Result &result : results)
+        values.push_back(result.*figure);
+    return median(std::move(values));
+}
+
+// What a run returns when it worked: a ChildRun, or a benchmark's own record.
+template <class Run>
+using ResultOf = typename std::invoke_result_t<Run>::value_type;
+
+// The results of one run per iteration; nothing, and the benchmark marked as
+// failed, when a run failed.
+template <class Run>
+std::optional<std::vector<ResultOf<Run>>> everyIteration(benchmark::State &state, const Run &run)
+{
+    std::vector<ResultOf<Run>> results;
+    for (auto _ : state) {
+        auto result = run();
+        if (!result) {
+            state.SkipWithError("a child process failed");
+            return std::nullopt;
+        }
+        results.push_back(std::move(*result));
+    }
+    return results;
+}
+
+template <class Result>
+struct Alternated {
+    std::vector<Result> reference;
+    std::vector<Result> measured;
+};
+
+// The reference and the measured run in turn, once each per iteration, so
+// that a change in the machine's load hits both alike.
+template <class Reference, class Measured>
+std::optional<Alternated<ResultOf<Reference>>> alternate(benchmark::State &state, const Reference &reference,
+                                                        const Measured &measured)
+{
+    Alternated<ResultOf<Reference>> results;
+    for (auto _ : state) {
+        auto first = reference();
+        auto second = measured();
+        if (!first || !second) {
+            state.SkipWithError("a child process failed");
+            return std::nullopt;
+        }
+        results.reference.push_back(std::move(*first));
+        results.measured.push_back(std::move(*second));
+    }
+    return results;
 }
 
 }  // namespace bench

@@ -8,7 +8,7 @@
 
 #include "core/listing.h"
 #include "files/melody_file_bounds.h"
-#include "support/fake_platform.h"
+#include "testsupport/fake_platform.h"
 #include "ui/main_window.h"
 
 #include <QAction>

@@ -229,29 +229,35 @@ void TestExportAccompaniment::midiHoldsChordsBassAndCountIn_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("options");
+    // The melody as exportcases::notesText writes it, to its last bar line.
+    QTest::addColumn<QString>("melody");
     // Each part as "name channel program: keys | keys | ...", one group a
     // measure (a click a beat for the count-in).
     QTest::addColumn<QStringList>("parts");
     QTest::addColumn<int>("beatTicks");  // the count-in's click
 
     const QByteArray cMajor = melody("4/4", "Major", "C", {"C\t2", "E\t1", "G\t1", "G\t1", "B\t1", "D\t1", "G\t1", "C\t4"});
+    const QString cMajorNotes = QStringLiteral("C4:2 E4:1 G4:1 | G4:1 B4:1 D4:1 G4:1 | C4:4");
     QTest::newRow("4/4, everything")
-        << cMajor << QStringList{"--chords", "--bass", "--count-in"}
+        << cMajor << QStringList{"--chords", "--bass", "--count-in"} << cMajorNotes
         << QStringList{"Chords 2 1: 48 52 55 | 55 59 62 | 48 52 55", "Bass 3 33: 36 | 43 | 36",
                        "Count-in 10 1: 76 | 77 | 77 | 77"}
         << 480;
     QTest::newRow("4/4, other instruments, no count-in")
         << cMajor << QStringList{"--bass", "--bass-instrument", "36", "--chords", "--chord-instrument", "20"}
+        << cMajorNotes
         << QStringList{"Chords 2 20: 48 52 55 | 55 59 62 | 48 52 55", "Bass 3 36: 36 | 43 | 36"} << 480;
     // Clicks on the dotted quarters of 6/8 and the half notes of 2/2.
     QTest::newRow("6/8, count-in alone")
         << melody("6/8", "Major", "C", {"C\t1", "D\t1", "E\t1"}) << QStringList{"--count-in"}
+        << "C4:1 D4:0.5~ D4:0.5 E4:1"
         << QStringList{"Count-in 10 1: 76 | 77"} << 720;
     QTest::newRow("2/2, count-in and bass")
-        << melody("2/2", "Minor", "A", {"A\t4"}) << QStringList{"--count-in", "--bass"}
+        << melody("2/2", "Minor", "A", {"A\t4"}) << QStringList{"--count-in", "--bass"} << "A4:4"
         << QStringList{"Bass 3 33: 45", "Count-in 10 1: 76 | 77"} << 960;
     QTest::newRow("3/4, D Dorian")
         << dorianInThreeFour() << QStringList{"--count-in", "--chords"}
+        << "D4:2 F4:1 | E4:1 G4:2 | A4:1 C5:1 B4:1 | A4:2 G4:1 | F4:2 E4:1 | D4:2 r1"
         << QStringList{"Chords 2 1: 50 53 57 | 52 55 59 | 57 60 64 | 50 53 57 | 50 53 57 | 50 53 57",
                        "Count-in 10 1: 76 | 77 | 77"}
         << 480;
@@ -264,38 +270,35 @@ void TestExportAccompaniment::midiHoldsChordsBassAndCountIn()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, options);
+    QFETCH(QString, melody);
     QFETCH(QStringList, parts);
     QFETCH(int, beatTicks);
 
     QTemporaryDir dir;
     const QString melodyPath = dir.filePath(QStringLiteral("melody.tnf"));
     QVERIFY(fixtures::writeBytes(melodyPath, file));
-    const QString plainPath = dir.filePath(QStringLiteral("plain.mid"));
     const QString arrangedPath = dir.filePath(QStringLiteral("arranged.mid"));
-    QVERIFY(exportprocess::run({melodyPath, plainPath}).exitCode == 0);
     const exportprocess::Run run = exportprocess::run(options + QStringList{melodyPath, arrangedPath});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QJsonObject plain = readMidi(plainPath);
     const QJsonObject arranged = readMidi(arrangedPath);
 
     const QJsonArray time = arranged["time"].toArray();
+    const QString timeText = QStringLiteral("%1/%2").arg(time[0].toInt()).arg(time[1].toInt());
     const int measureTicks = time[0].toInt() * 4 * 480 / time[1].toInt();
     const bool countIn = options.contains(QStringLiteral("--count-in"));
     const int leadIn = countIn ? measureTicks : 0;
     const QJsonArray read = arranged["parts"].toArray();
     QCOMPARE(read.size(), 1 + parts.size());
 
-    // The melody: the same notes, a measure later behind a count-in.
-    QJsonArray movedMelody;
-    for (const QJsonValue &note : plain["parts"].toArray()[0].toObject()["notes"].toArray()) {
-        QJsonArray moved = note.toArray();
-        moved[1] = moved[1].toInt() + leadIn;
-        movedMelody.append(moved);
-    }
-    QCOMPARE(read[0].toObject()["notes"].toArray(), movedMelody);
+    // The melody: the notes of the table, a measure later behind a count-in.
+    double end = 0;
+    QJsonArray expectedMelody;
+    for (const HeardNote &note : heardNotes(melody, timeText, &end))
+        expectedMelody.append(QJsonArray{note.key, leadIn + qRound(note.onset * 480), qRound(note.length * 480), 80});
+    QCOMPARE(read[0].toObject()["notes"].toArray(), expectedMelody);
     QCOMPARE(read[0].toObject()["channels"].toArray(), QJsonArray{1});
 
-    const int measures = plain["ends"].toArray()[0].toInt() / measureTicks;
+    const int measures = qRound(end * 480) / measureTicks;
     for (int i = 0; i < parts.size(); ++i) {
         const QStringList heading = parts[i].section(u':', 0, 0).split(u' ');
         const QStringList groups = parts[i].section(u':', 1).split(u'|');

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C and termination end tunovo-export at once, at any stage, and leave
 // nothing behind. The time is measured exactly in bench_export.
-#include "support/big_sound_font.h"
 #include "support/export_cases.h"
+#include "testsupport/open_files.h"
+#include "testsupport/big_sound_font.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,17 +27,6 @@ QStringList entriesOf(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                QDir::Name);
-}
-
-// Whether the process holds the file open.
-bool holdsOpen(qint64 pid, const QString &file)
-{
-    const QFileInfoList handles = QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-                                      .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &handle : handles)
-        if (handle.symLinkTarget() == file)
-            return true;
-    return false;
 }
 
 // Whether the program has started watching for the signals: before that,
@@ -117,7 +107,7 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
     }
     QTRY_VERIFY_WITH_TIMEOUT(watchesSignals(process.processId()), 10000);
     if (stage == "font")
-        QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(process.processId(), font), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(openfiles::holds(process.processId(), font), 10000);
     else
         QTest::qWait(300);
     QVERIFY2(process.state() == QProcess::Running, "the export ended before the signal");

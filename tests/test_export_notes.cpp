@@ -7,7 +7,6 @@
 #include "support/export_cases.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,8 +124,6 @@ private slots:
     void readsTheNotes();
     void keySignatureAndScaleAsWritten_data();
     void keySignatureAndScaleAsWritten();
-    void everyScaleHasEachLetterOnce_data();
-    void everyScaleHasEachLetterOnce();
     void refusesFilesThatAreNoMelody_data();
     void refusesFilesThatAreNoMelody();
 };
@@ -189,41 +186,6 @@ void TestExportNotes::keySignatureAndScaleAsWritten()
         midi += modes::kModes[modeIndex].steps[degree];
     }
     QCOMPARE(QStringLiteral("%1: %2").arg(signature.fifths).arg(names.join(u' ')), written);
-}
-
-void TestExportNotes::everyScaleHasEachLetterOnce_data()
-{
-    QTest::addColumn<int>("root");
-    QTest::addColumn<int>("mode");
-    for (int mode = 0; mode < 7; ++mode) {
-        for (int root = 0; root < 12; ++root)
-            QTest::addRow("%s %s", qPrintable(scale::kNoteNames[root]),
-                          qPrintable(modes::listEntries()[mode]))
-                << root << mode;
-    }
-}
-
-// The scale's notes, spelt in the key, use each letter once and take exactly
-// the accidentals of the signature; the signature never needs seven.
-void TestExportNotes::everyScaleHasEachLetterOnce()
-{
-    QFETCH(int, root);
-    QFETCH(int, mode);
-    const KeySignature key = spelling::keySignature(root, mode);
-    QVERIFY(qAbs(key.fifths) <= 6);
-
-    QSet<char> letters;
-    int accidentals = 0;
-    int midi = 60 + root;
-    for (int degree = 0; degree < 7; ++degree) {
-        const SpelledPitch pitch = spelling::spell(midi, key);
-        letters.insert(pitch.step);
-        accidentals += qAbs(pitch.alter);
-        QVERIFY(key.fifths >= 0 ? pitch.alter >= 0 : pitch.alter <= 0);
-        midi += modes::kModes[mode].steps[degree];
-    }
-    QCOMPARE(letters.size(), 7);
-    QCOMPARE(accidentals, qAbs(key.fifths));
 }
 
 void TestExportNotes::refusesFilesThatAreNoMelody_data()

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/export_cases.h"
 #include "support/export_process.h"
+#include "testsupport/open_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,12 +34,9 @@ QStringList entriesOf(const QString &dir)
 // have a name there until it is complete.
 bool writesInto(qint64 pid, const QString &dir)
 {
-    const QFileInfoList handles = QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-                                      .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &handle : handles)
-        if (handle.symLinkTarget().startsWith(dir + QLatin1Char('/')))
-            return true;
-    return false;
+    const QStringList files = openfiles::paths(pid);
+    return std::any_of(files.begin(), files.end(),
+                       [&](const QString &file) { return file.startsWith(dir + QLatin1Char('/')); });
 }
 
 QStringList withDir(QStringList arguments, const QString &dir)

@@ -83,6 +83,58 @@ QString notesOfMusicXml(const QByteArray &bytes)
     return pieces.join(u' ');
 }
 
+// The symbol of each note of a MusicXML file: its type, "." for a dot, and
+// "~" before it for a tie from the previous piece, after it for a tie to the
+// next, when the tie is written both as <tie> and as <tied> ("?" when only
+// one of the two is there). "r" before a rest, "R" for a whole-measure
+// rest, "|" between measures.
+QString symbolsOfMusicXml(const QByteArray &bytes)
+{
+    QXmlStreamReader xml(bytes);
+    QStringList pieces;
+    QString type;
+    QStringList ties, tieds;  // the type attributes of <tie> and of <tied>
+    bool rest = false, wholeMeasure = false, dot = false, firstMeasure = true;
+    const auto mark = [&](const QString &which) {
+        const bool tie = ties.contains(which), tied = tieds.contains(which);
+        return tie && tied ? QStringLiteral("~") : tie || tied ? QStringLiteral("?") : QString();
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"note") {
+            pieces.append(wholeMeasure ? QStringLiteral("R")
+                                       : mark(QStringLiteral("stop")) + (rest ? QStringLiteral("r") : QString())
+                                           + type + (dot ? QStringLiteral(".") : QString())
+                                           + mark(QStringLiteral("start")));
+            rest = wholeMeasure = dot = false;
+            type.clear();
+            ties.clear();
+            tieds.clear();
+        }
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        const QString attribute = xml.attributes().value(QStringLiteral("type")).toString();
+        if (name == u"measure") {
+            if (!firstMeasure)
+                pieces.append(QStringLiteral("|"));
+            firstMeasure = false;
+        } else if (name == u"rest") {
+            rest = true;
+            wholeMeasure = xml.attributes().value(QStringLiteral("measure")) == u"yes";
+        } else if (name == u"type") {
+            type = xml.readElementText();
+        } else if (name == u"dot") {
+            dot = true;
+        } else if (name == u"tie") {
+            ties.append(attribute);
+        } else if (name == u"tied") {
+            tieds.append(attribute);
+        }
+    }
+    return pieces.join(u' ');
+}
+
 QString textOf(const QByteArray &xml, const QString &element)
 {
     QXmlStreamReader reader(xml);
@@ -110,6 +162,8 @@ class TestExportWriters : public QObject {
 private slots:
     void musicXmlIsValidAndHoldsTheNotes_data() { addCases(); }
     void musicXmlIsValidAndHoldsTheNotes();
+    void musicXmlWritesSymbolsAndTies_data();
+    void musicXmlWritesSymbolsAndTies();
     void midiReadsBackTheSameNotes_data() { addCases(); }
     void midiReadsBackTheSameNotes();
     void tempoFollowsTheBeat_data();
@@ -151,6 +205,41 @@ void TestExportWriters::musicXmlIsValidAndHoldsTheNotes()
     QCOMPARE(textOf(xml, QStringLiteral("mode")), mode);
     QCOMPARE(textOf(xml, QStringLiteral("beats")) + u'/' + textOf(xml, QStringLiteral("beat-type")), time);
     QCOMPARE(textOf(xml, QStringLiteral("midi-program")), QStringLiteral("41"));
+}
+
+void TestExportWriters::musicXmlWritesSymbolsAndTies_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("symbols");
+    // Worked by hand from the pieces the measures and their beats cut the
+    // notes into (see the cases of exportcases::addCases).
+    const auto row = [](const char *name, const char *time, const QStringList &entries, const char *symbols) {
+        QTest::newRow(name) << QString::fromLatin1(time) << entries << QString::fromLatin1(symbols);
+    };
+    // Quarter-note pieces tied from a piece before a bar line or before the
+    // middle of the measure.
+    row("4/4", "4/4", {"C\t1", "D\t4", "E\t2", "F\t2", "A\t1", "B\t4"},
+        "quarter quarter~ ~half~ | ~quarter half quarter~ | ~quarter quarter half~ | ~half rhalf");
+    row("3/4", "3/4", {"C\t2", "D\t2", "E\t4"}, "half quarter~ | ~quarter half~ | ~half rquarter");
+    row("2/2", "2/2", {"C\t1", "C\t1", "D\t4"}, "quarter quarter half~ | ~half rhalf");
+    // Pieces of three eighths and of three quarters: a dotted quarter, a
+    // dotted half; a note that fills a measure of 6/8 is a dotted half.
+    row("5/4", "5/4", {"C\t4", "D\t4"}, "half.~ ~quarter quarter~ | ~half. rhalf");
+    row("7/4", "7/4", {"C\t4", "D\t4", "E\t4"}, "whole half.~ | ~quarter half.~ ~quarter rhalf");
+    row("6/8", "6/8", {"C\t1", "D\t1", "E\t1", "F\t2", "G\t1", "A\t4"},
+        "quarter eighth~ ~eighth quarter | quarter.~ ~eighth quarter | half.~ | ~quarter reighth rquarter.");
+}
+
+void TestExportWriters::musicXmlWritesSymbolsAndTies()
+{
+    QFETCH(QString, time);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, symbols);
+    QTemporaryDir dir;
+    const QByteArray xml =
+        musicxml::partwiseScore(scoreOf(melodyFile(time, "Major", "C", entries), dir), kPerformance);
+    QCOMPARE(symbolsOfMusicXml(xml), symbols);
 }
 
 void TestExportWriters::midiReadsBackTheSameNotes()

@@ -7,9 +7,9 @@
 #include "files/text_file.h"
 #include "support/export_cases.h"
 #include "support/export_process.h"
-#include "support/fake_platform.h"
 #include "support/file_size_limit.h"
-#include "support/melody_fixtures.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/melody_fixtures.h"
 #include "ui/process_settings.h"
 
 #include <QDir>

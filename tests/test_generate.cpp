@@ -5,9 +5,8 @@
 #include "compose/note_entry.h"
 #include "compose/reduce.h"
 #include "core/main_state.h"
-#include "support/draw_script.h"
-#include "support/fake_platform.h"
-#include "support/scale_state.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/scale_state.h"
 
 #include <QTest>
 
@@ -129,7 +128,9 @@ void TestGenerate::workedExample()
     MainState state = cMajor();
     state.loopLengthText = QStringLiteral("4");
     state.reduceItem.enabled = false;
-    scriptDraws(state, platform, {{9, 4}, {9, 8}, {9, 7}, {3, 1}});
+    // With the clock frozen here the draws are 4, 8 and 7 of nine, then 1 of
+    // three: worked out once from the generator's algorithm.
+    platform.clock = 1000.372;
 
     generate(state, platform);
 
@@ -142,7 +143,7 @@ void TestGenerate::workedExample()
         QCOMPARE(state.slotDurations[k], Duration::Quarter);
     QCOMPARE(state.nextSlot, qint16(3));
     QVERIFY(state.reduceItem.enabled);
-    QVERIFY(platform.scriptedReadings.empty());
+    QCOMPARE(platform.readings, 4);
 }
 
 void TestGenerate::loopLengthsOneAndSixteen_data()
@@ -224,7 +225,8 @@ void TestGenerate::runsDisabledDegreeCommandsWithoutAKey()
     for (Control &command : state.degreeCommands)
         command.enabled = false;
     state.loopLengthText = QStringLiteral("3");
-    scriptDraws(state, platform, {{9, 7}, {9, 2}, {3, 2}});
+    // Draws 7 and 2 of nine, then 2 of three.
+    platform.clock = 1000.588;
     generate(state, platform);
     QCOMPARE(state.melodyListing.text(), H + "\r\n^\t1\r\n\t1\r\n\t1");
     QCOMPARE(state.slotNotes[0], QStringLiteral("^"));
@@ -236,8 +238,9 @@ void TestGenerate::randomDurationDrawnForEveryNote()
     MainState state = cMajor();
     globalDisplayCommand(state, DurationChoice::Random);
     state.loopLengthText = QStringLiteral("2");
-    // Note, its duration, the closing note, its duration.
-    scriptDraws(state, platform, {{9, 8}, {3, 2}, {3, 0}, {3, 1}});
+    // Note, its duration, the closing note, its duration: draws 8 of nine,
+    // then 2, 0 and 1 of three.
+    platform.clock = 1000.116;
     generate(state, platform);
     QCOMPARE(state.melodyListing.text(), H + "\r\nx\t4\r\nC\t2");
     QCOMPARE(state.slotDurations[0], Duration::Whole);

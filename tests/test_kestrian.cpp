@@ -3,9 +3,8 @@
 #include "compose/kestrian.h"
 #include "compose/note_entry.h"
 #include "core/main_state.h"
-#include "support/draw_script.h"
-#include "support/fake_platform.h"
-#include "support/scale_state.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/scale_state.h"
 
 #include <QTest>
 
@@ -85,7 +84,9 @@ void TestKestrian::workedExample()
     MainState state = cMajor();
     chooseKestrianStyle(state);
     state.loopLengthText = QStringLiteral("3");
-    scriptDraws(state, platform, {{9, 2}, {9, 8}, {3, 0}});
+    // With the clock frozen here the draws are 2 and 8 of nine, then 0 of
+    // three: worked out once from the generator's algorithm.
+    platform.clock = 1000.248;
     generate(state, platform);
 
     QString expected = H;

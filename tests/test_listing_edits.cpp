@@ -7,7 +7,7 @@
 #include "files/melody_file.h"
 #include "files/melody_file_bounds.h"
 #include "support/main_window_fixture.h"
-#include "support/melody_fixtures.h"
+#include "testsupport/melody_fixtures.h"
 #include "ui/secondary_windows.h"
 
 #include <QAction>

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/main_state.h"
 #include "files/melody_file.h"
-#include "support/fake_platform.h"
-#include "support/melody_fixtures.h"
+#include "support/test_data.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/melody_fixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>

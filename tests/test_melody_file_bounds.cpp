@@ -5,8 +5,8 @@
 #include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/melody_file_bounds.h"
-#include "support/fake_platform.h"
-#include "support/melody_fixtures.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/melody_fixtures.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -3,9 +3,10 @@
 #include "files/melody_file.h"
 #include "files/text_file.h"
 #include "support/device_nodes.h"
-#include "support/fake_platform.h"
 #include "support/file_size_limit.h"
-#include "support/melody_fixtures.h"
+#include "support/test_data.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/melody_fixtures.h"
 
 #include <QDir>
 #include <QFile>

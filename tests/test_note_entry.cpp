@@ -2,8 +2,8 @@
 #include "compose/note_entry.h"
 #include "core/main_state.h"
 #include "core/scale.h"
-#include "support/fake_platform.h"
-#include "support/scale_state.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/scale_state.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/main_state.h"
 #include "core/random.h"
-#include "support/fake_platform.h"
+#include "testsupport/fake_platform.h"
 
 #include <QTest>
 
@@ -15,6 +15,8 @@ private slots:
     void drawsAreUniform_data();
     void drawsAreUniform();
     void frozenClockStillVaries();
+    void drawsAtAFrozenClock_data();
+    void drawsAtAFrozenClock();
     void sameReadingContinuesTheSequence();
 };
 
@@ -65,6 +67,38 @@ void TestRandom::frozenClockStillVaries()
         seen.insert(state.lastDraw);
     }
     QCOMPARE(seen.size(), 9);
+}
+
+void TestRandom::drawsAtAFrozenClock_data()
+{
+    QTest::addColumn<double>("clock");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QList<int>>("draws");
+    // Worked out once from the generator's algorithm (the clock reading's
+    // bits mixed into the state, a step of the state, its top 53 bits as
+    // the fraction), apart from this program; the composing tests choose
+    // their draws by these readings.
+    QTest::newRow("noon, of nine") << 43200.0 << 9 << QList<int>{1, 4, 0, 3, 4, 7, 8, 1};
+    QTest::newRow("noon, of three") << 43200.0 << 3 << QList<int>{0, 1, 0, 1, 1, 2, 2, 0};
+    QTest::newRow("1000.25 s, of sixteen") << 1000.25 << 16 << QList<int>{9, 13, 2, 10, 1, 9, 0, 14};
+    QTest::newRow("midnight, of nine") << 0.0 << 9 << QList<int>{6, 0, 2, 2, 6, 4, 7, 6};
+}
+
+// The same clock reading gives the same draws in every run of the program.
+void TestRandom::drawsAtAFrozenClock()
+{
+    QFETCH(double, clock);
+    QFETCH(int, n);
+    QFETCH(QList<int>, draws);
+    FakePlatform platform;
+    platform.clock = clock;
+    MainState state;
+    QList<int> drawn;
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        drawRandom(state, platform, qint16(n));
+        drawn.append(state.lastDraw);
+    }
+    QCOMPARE(drawn, draws);
 }
 
 void TestRandom::sameReadingContinuesTheSequence()

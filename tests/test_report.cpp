@@ -2,9 +2,10 @@
 #include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/report.h"
-#include "support/fake_platform.h"
-#include "support/melody_fixtures.h"
 #include "support/planted_entry.h"
+#include "support/test_data.h"
+#include "testsupport/fake_platform.h"
+#include "testsupport/melody_fixtures.h"
 #include "ui/qt_platform.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <thread>
+
+#include <sys/stat.h>
 
 
 using namespace fixtures;
@@ -93,6 +96,8 @@ private slots:
     void init();
 
     void scratchFileIsCreatedEmpty();
+    void scratchFileTakesTheRightsTheUmaskLeaves_data();
+    void scratchFileTakesTheRightsTheUmaskLeaves();
     void savestuffWritesTheWorkedReport();
     void emptyFieldsAndListingEndingWithCrLf();
     void printChoosesItsSource_data();
@@ -144,6 +149,29 @@ void TestReport::scratchFileIsCreatedEmpty()
     // The working directory has moved on; the report still goes where it was.
     QVERIFY(writeReport(state));
     QCOMPARE(readBytes(path("tn.Dat")).size(), 461);
+}
+
+void TestReport::scratchFileTakesTheRightsTheUmaskLeaves_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("rights");
+    // Read and write for all, less what the umask takes away.
+    QTest::newRow("umask 022") << 022 << 0644;
+    QTest::newRow("umask 077") << 077 << 0600;
+    QTest::newRow("umask 002") << 002 << 0664;
+}
+
+void TestReport::scratchFileTakesTheRightsTheUmaskLeaves()
+{
+    QFETCH(int, mask);
+    QFETCH(int, rights);
+    MainState state = exampleState();
+    const mode_t earlier = ::umask(mode_t(mask));
+    createScratchFile(state, m_dir->path());
+    ::umask(earlier);
+    struct stat entry {};
+    QCOMPARE(::stat(QFile::encodeName(path("tn.Dat")).constData(), &entry), 0);
+    QCOMPARE(QString::number(entry.st_mode & 07777, 8), QString::number(rights, 8));
 }
 
 void TestReport::savestuffWritesTheWorkedReport()

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <array>
+
 namespace {
 
 // A state with the note-name table filled and the lists holding their
@@ -27,6 +29,8 @@ void choose(MainState &state, int mode, int key)
     keySelection(state);
 }
 
+const std::array<qint16, 7> kDorianSteps = {2, 1, 2, 2, 2, 1, 2};
+
 QStringList degreeNames(const MainState &state)
 {
     return QStringList(state.degreeNames.begin(), state.degreeNames.end());
@@ -40,6 +44,7 @@ class TestScale : public QObject {
 private slots:
     void workedScales_data();
     void workedScales();
+    void everyKeyWithEveryMode_data();
     void everyKeyWithEveryMode();
     void modeSelectionEnablesKeyListOnly();
     void newModeKeepsNamesUntilKeyChosenAgain();
@@ -97,27 +102,114 @@ void TestScale::workedScales()
         QVERIFY(command.enabled);
 }
 
+void TestScale::everyKeyWithEveryMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("names");
+    // The degree names of every key in every mode, worked out from the mode's
+    // whole (2) and half (1) steps, root to octave.
+    const auto row = [](const char *mode, const char *key, const char *names) {
+        QTest::addRow("%s %s", key, mode) << QString::fromLatin1(mode) << QString::fromLatin1(key)
+                                          << QString::fromLatin1(names).split(u' ');
+    };
+    // Major: 2 2 1 2 2 2 1
+    row("Major", "C", "C D E F G A B C");
+    row("Major", "C#/Db", "C#/Db D#/Eb F F#/Gb G#/Ab A#/Bb C C#/Db");
+    row("Major", "D", "D E F#/Gb G A B C#/Db D");
+    row("Major", "D#/Eb", "D#/Eb F G G#/Ab A#/Bb C D D#/Eb");
+    row("Major", "E", "E F#/Gb G#/Ab A B C#/Db D#/Eb E");
+    row("Major", "F", "F G A A#/Bb C D E F");
+    row("Major", "F#/Gb", "F#/Gb G#/Ab A#/Bb B C#/Db D#/Eb F F#/Gb");
+    row("Major", "G", "G A B C D E F#/Gb G");
+    row("Major", "G#/Ab", "G#/Ab A#/Bb C C#/Db D#/Eb F G G#/Ab");
+    row("Major", "A", "A B C#/Db D E F#/Gb G#/Ab A");
+    row("Major", "A#/Bb", "A#/Bb C D D#/Eb F G A A#/Bb");
+    row("Major", "B", "B C#/Db D#/Eb E F#/Gb G#/Ab A#/Bb B");
+    // Dorian: 2 1 2 2 2 1 2
+    row("Dorian", "C", "C D D#/Eb F G A A#/Bb C");
+    row("Dorian", "C#/Db", "C#/Db D#/Eb E F#/Gb G#/Ab A#/Bb B C#/Db");
+    row("Dorian", "D", "D E F G A B C D");
+    row("Dorian", "D#/Eb", "D#/Eb F F#/Gb G#/Ab A#/Bb C C#/Db D#/Eb");
+    row("Dorian", "E", "E F#/Gb G A B C#/Db D E");
+    row("Dorian", "F", "F G G#/Ab A#/Bb C D D#/Eb F");
+    row("Dorian", "F#/Gb", "F#/Gb G#/Ab A B C#/Db D#/Eb E F#/Gb");
+    row("Dorian", "G", "G A A#/Bb C D E F G");
+    row("Dorian", "G#/Ab", "G#/Ab A#/Bb B C#/Db D#/Eb F F#/Gb G#/Ab");
+    row("Dorian", "A", "A B C D E F#/Gb G A");
+    row("Dorian", "A#/Bb", "A#/Bb C C#/Db D#/Eb F G G#/Ab A#/Bb");
+    row("Dorian", "B", "B C#/Db D E F#/Gb G#/Ab A B");
+    // Phygian: 1 2 2 2 1 2 2
+    row("Phygian", "C", "C C#/Db D#/Eb F G G#/Ab A#/Bb C");
+    row("Phygian", "C#/Db", "C#/Db D E F#/Gb G#/Ab A B C#/Db");
+    row("Phygian", "D", "D D#/Eb F G A A#/Bb C D");
+    row("Phygian", "D#/Eb", "D#/Eb E F#/Gb G#/Ab A#/Bb B C#/Db D#/Eb");
+    row("Phygian", "E", "E F G A B C D E");
+    row("Phygian", "F", "F F#/Gb G#/Ab A#/Bb C C#/Db D#/Eb F");
+    row("Phygian", "F#/Gb", "F#/Gb G A B C#/Db D E F#/Gb");
+    row("Phygian", "G", "G G#/Ab A#/Bb C D D#/Eb F G");
+    row("Phygian", "G#/Ab", "G#/Ab A B C#/Db D#/Eb E F#/Gb G#/Ab");
+    row("Phygian", "A", "A A#/Bb C D E F G A");
+    row("Phygian", "A#/Bb", "A#/Bb B C#/Db D#/Eb F F#/Gb G#/Ab A#/Bb");
+    row("Phygian", "B", "B C D E F#/Gb G A B");
+    // Lydian: 2 2 2 1 2 2 1
+    row("Lydian", "C", "C D E F#/Gb G A B C");
+    row("Lydian", "C#/Db", "C#/Db D#/Eb F G G#/Ab A#/Bb C C#/Db");
+    row("Lydian", "D", "D E F#/Gb G#/Ab A B C#/Db D");
+    row("Lydian", "D#/Eb", "D#/Eb F G A A#/Bb C D D#/Eb");
+    row("Lydian", "E", "E F#/Gb G#/Ab A#/Bb B C#/Db D#/Eb E");
+    row("Lydian", "F", "F G A B C D E F");
+    row("Lydian", "F#/Gb", "F#/Gb G#/Ab A#/Bb C C#/Db D#/Eb F F#/Gb");
+    row("Lydian", "G", "G A B C#/Db D E F#/Gb G");
+    row("Lydian", "G#/Ab", "G#/Ab A#/Bb C D D#/Eb F G G#/Ab");
+    row("Lydian", "A", "A B C#/Db D#/Eb E F#/Gb G#/Ab A");
+    row("Lydian", "A#/Bb", "A#/Bb C D E F G A A#/Bb");
+    row("Lydian", "B", "B C#/Db D#/Eb F F#/Gb G#/Ab A#/Bb B");
+    // Mixolydian: 2 2 1 2 2 1 2
+    row("Mixolydian", "C", "C D E F G A A#/Bb C");
+    row("Mixolydian", "C#/Db", "C#/Db D#/Eb F F#/Gb G#/Ab A#/Bb B C#/Db");
+    row("Mixolydian", "D", "D E F#/Gb G A B C D");
+    row("Mixolydian", "D#/Eb", "D#/Eb F G G#/Ab A#/Bb C C#/Db D#/Eb");
+    row("Mixolydian", "E", "E F#/Gb G#/Ab A B C#/Db D E");
+    row("Mixolydian", "F", "F G A A#/Bb C D D#/Eb F");
+    row("Mixolydian", "F#/Gb", "F#/Gb G#/Ab A#/Bb B C#/Db D#/Eb E F#/Gb");
+    row("Mixolydian", "G", "G A B C D E F G");
+    row("Mixolydian", "G#/Ab", "G#/Ab A#/Bb C C#/Db D#/Eb F F#/Gb G#/Ab");
+    row("Mixolydian", "A", "A B C#/Db D E F#/Gb G A");
+    row("Mixolydian", "A#/Bb", "A#/Bb C D D#/Eb F G G#/Ab A#/Bb");
+    row("Mixolydian", "B", "B C#/Db D#/Eb E F#/Gb G#/Ab A B");
+    // Minor: 2 1 2 2 1 2 2
+    row("Minor", "C", "C D D#/Eb F G G#/Ab A#/Bb C");
+    row("Minor", "C#/Db", "C#/Db D#/Eb E F#/Gb G#/Ab A B C#/Db");
+    row("Minor", "D", "D E F G A A#/Bb C D");
+    row("Minor", "D#/Eb", "D#/Eb F F#/Gb G#/Ab A#/Bb B C#/Db D#/Eb");
+    row("Minor", "E", "E F#/Gb G A B C D E");
+    row("Minor", "F", "F G G#/Ab A#/Bb C C#/Db D#/Eb F");
+    row("Minor", "F#/Gb", "F#/Gb G#/Ab A B C#/Db D E F#/Gb");
+    row("Minor", "G", "G A A#/Bb C D D#/Eb F G");
+    row("Minor", "G#/Ab", "G#/Ab A#/Bb B C#/Db D#/Eb E F#/Gb G#/Ab");
+    row("Minor", "A", "A B C D E F G A");
+    row("Minor", "A#/Bb", "A#/Bb C C#/Db D#/Eb F F#/Gb G#/Ab A#/Bb");
+    row("Minor", "B", "B C#/Db D E F#/Gb G A B");
+    // Locrian: 1 2 2 1 2 2 2
+    row("Locrian", "C", "C C#/Db D#/Eb F F#/Gb G#/Ab A#/Bb C");
+    row("Locrian", "C#/Db", "C#/Db D E F#/Gb G A B C#/Db");
+    row("Locrian", "D", "D D#/Eb F G G#/Ab A#/Bb C D");
+    row("Locrian", "D#/Eb", "D#/Eb E F#/Gb G#/Ab A B C#/Db D#/Eb");
+    row("Locrian", "E", "E F G A A#/Bb C D E");
+    row("Locrian", "F", "F F#/Gb G#/Ab A#/Bb B C#/Db D#/Eb F");
+    row("Locrian", "F#/Gb", "F#/Gb G A B C D E F#/Gb");
+    row("Locrian", "G", "G G#/Ab A#/Bb C C#/Db D#/Eb F G");
+    row("Locrian", "G#/Ab", "G#/Ab A B C#/Db D E F#/Gb G#/Ab");
+    row("Locrian", "A", "A A#/Bb C D D#/Eb F G A");
+    row("Locrian", "A#/Bb", "A#/Bb B C#/Db D#/Eb E F#/Gb G#/Ab A#/Bb");
+    row("Locrian", "B", "B C D E F G A B");
+}
+
+// The checks of the worked scales, on the whole table.
 void TestScale::everyKeyWithEveryMode()
 {
-    const QStringList table(scale::kNoteNames.begin(), scale::kNoteNames.end());
-    for (int mode = 0; mode < 7; ++mode) {
-        for (int key = 0; key < 12; ++key) {
-            MainState state = freshState();
-            choose(state, mode, key);
-            const QStringList names = degreeNames(state);
-            const QByteArray where = (modes::listEntries()[mode] + QLatin1Char(' ') + table[key]).toUtf8();
-            QVERIFY2(state.degreeNames[0] == table[key], where.constData());
-            QVERIFY2(state.degreeNames[7] == state.degreeNames[0], where.constData());
-            // Seven distinct letters: each name is a table entry, the scale
-            // climbs by the mode's steps.
-            int pitch = key;
-            for (int degree = 1; degree < 8; ++degree) {
-                pitch = (pitch + modes::kModes[mode].steps[degree - 1]) % 12;
-                QVERIFY2(table.contains(names[degree]), where.constData());
-                QVERIFY2(names[degree] == table[pitch], where.constData());
-            }
-        }
-    }
+    workedScales();
 }
 
 void TestScale::modeSelectionEnablesKeyListOnly()
@@ -130,7 +222,7 @@ void TestScale::modeSelectionEnablesKeyListOnly()
     state.modeList.selected = 6;
     modeSelection(state);
     QCOMPARE(state.modeText, QStringLiteral("Locrian"));
-    QCOMPARE(state.modeSteps, modes::kModes[6].steps);
+    QCOMPARE(state.modeSteps, (std::array<qint16, 7>{1, 2, 2, 1, 2, 2, 2}));
     QVERIFY(state.keyList.enabled);
     for (const Control &command : state.degreeCommands)
         QVERIFY(!command.enabled);
@@ -168,7 +260,7 @@ void TestScale::nothingSelectedChangesNothing()
     state.keyList.selected = -1;
     keySelection(state);
     QCOMPARE(state.modeText, QStringLiteral("Dorian"));
-    QCOMPARE(state.modeSteps, modes::kModes[1].steps);
+    QCOMPARE(state.modeSteps, kDorianSteps);
     QCOMPARE(degreeNames(state), before);
 
     qint16 pitch = 42;
@@ -176,7 +268,7 @@ void TestScale::nothingSelectedChangesNothing()
     QCOMPARE(pitch, qint16(42));
     state.modeList.selected = 7;
     setModeSteps(state);
-    QCOMPARE(state.modeSteps, modes::kModes[1].steps);
+    QCOMPARE(state.modeSteps, kDorianSteps);
 }
 
 QTEST_APPLESS_MAIN(TestScale)

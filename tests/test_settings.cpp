@@ -2,7 +2,7 @@
 #include "core/main_state.h"
 #include "core/scale.h"
 #include "settings/settings_panel.h"
-#include "support/fake_platform.h"
+#include "testsupport/fake_platform.h"
 
 #include <QSet>
 #include <QTest>

@@ -2,8 +2,8 @@
 // Start-up with the splash, and the splash window itself.
 #include "files/report.h"
 #include "support/main_window_fixture.h"
-#include "support/melody_fixtures.h"
 #include "support/planted_entry.h"
+#include "testsupport/melody_fixtures.h"
 #include "ui/splash.h"
 
 #include <QAction>

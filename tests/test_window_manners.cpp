@@ -348,6 +348,13 @@ void TestWindowManners::typedWildcardFilters_data()
         {"m?.tnf", {"m1.tnf", "sub"}},
         {"*", {"a.tnf", "ab.tnf", "b.tnf", "b.txt", "m1.tnf", "m12.tnf", "notes.txt", "sub"}},
         {"sub/*.txt", {"c.txt"}},
+        // A wildcard anywhere in the name, not only in front.
+        {"*b.tnf", {"ab.tnf", "b.tnf", "sub"}},
+        {"b.t*", {"b.tnf", "b.txt", "sub"}},
+        {"m1?.tnf", {"m12.tnf", "sub"}},
+        {"n?tes.*", {"notes.txt", "sub"}},
+        {"a?b*", {"sub"}},
+        {"sub/?.tnf", {"d.tnf"}},
     };
     for (const bool forSaving : {false, true}) {
         for (const auto &[typed, listed] : patterns) {

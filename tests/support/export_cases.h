@@ -4,7 +4,8 @@
 #include "core/main_state.h"
 #include "export/score.h"
 #include "files/melody_file.h"
-#include "support/melody_fixtures.h"
+#include "support/test_data.h"
+#include "testsupport/melody_fixtures.h"
 
 #include <QByteArray>
 #include <QRegularExpression>

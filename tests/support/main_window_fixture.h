@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "support/fake_platform.h"
+#include "testsupport/fake_platform.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

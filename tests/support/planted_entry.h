@@ -13,17 +13,8 @@ enum class Planted { LinkToFile, DanglingLink, Fifo, Folder };
 
 inline const char *nameOf(Planted kind)
 {
-    switch (kind) {
-    case Planted::LinkToFile:
-        return "link to a file";
-    case Planted::DanglingLink:
-        return "link to a missing file";
-    case Planted::Fifo:
-        return "fifo";
-    case Planted::Folder:
-        return "folder";
-    }
-    return "";
+    static const char *const names[] = {"link to a file", "link to a missing file", "fifo", "folder"};
+    return names[int(kind)];
 }
 
 // Puts an entry of that kind at path; a link points to target, or to

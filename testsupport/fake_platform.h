@@ -52,7 +52,7 @@ class FakePlatform : public Platform {
 public:
     double clock = 43200.0;      // seconds since midnight
     double clockStep = 0.0;      // added after each reading; 0 freezes the clock
-    std::deque<double> scriptedReadings;  // read first, one per reading
+    int readings = 0;            // how often the clock was read
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<QString>> openAnswers;
     int saveDialogsShown = 0;
@@ -69,11 +69,7 @@ public:
 
     double secondsSinceMidnight() override
     {
-        if (!scriptedReadings.empty()) {
-            const double reading = scriptedReadings.front();
-            scriptedReadings.pop_front();
-            return reading;
-        }
+        ++readings;
         const double reading = clock;
         clock += clockStep;
         return reading;

@@ -9,13 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-// Files and states shared by the file and report tests.
+// Files and states shared by the file and report tests and the benchmarks.
 namespace fixtures {
-
-inline QString dataPath(const QString &name)
-{
-    return QStringLiteral(TUNOVO_TEST_DATA "/") + name;
-}
 
 // The bytes of a file, or a null array when it cannot be read.
 inline QByteArray readBytes(const QString &path)
