@@ -9,12 +9,12 @@
 // Interruption: the time from SIGINT to the program's end, while a sound font
 // loads and while a long melody is read (goal: under half a second).
 #include "bench/child_process.h"
-#include "core/main_state.h"
 #include "export/audio.h"
 #include "export/chords.h"
 #include "export/melody_source.h"
 #include "export/score.h"
 #include "files/melody_file.h"
+#include "state/main_state.h"
 #include "testsupport/big_sound_font.h"
 #include "testsupport/open_files.h"
 

@@ -2,9 +2,9 @@
 // Melody files and the report, each beside its reference: the same bytes
 // written and read with a plain QFile, which is the least any file command
 // must cost.
-#include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/report.h"
+#include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/scale_state.h"
 
@@ -67,11 +67,11 @@ void BM_SaveThenOpen(benchmark::State &run)
     FakePlatform platform;
     MainState state = sixteenNoteMelody();
     platform.saveAnswers.push_back(path);
-    saveAs(state, platform);
+    saveMelodyAs(state, platform);
     for (auto _ : run) {
-        save(state, platform);
+        saveMelody(state, platform);
         platform.openAnswers.push_back(path);
-        open(state, platform);
+        openMelody(state, platform);
         // Keep the listing from growing by one line per round.
         state.melodyListing.setText(sixteenNoteMelody().melodyListing.text());
     }
@@ -118,7 +118,7 @@ void BM_OpenLongFile(benchmark::State &run)
     MainState state;
     for (auto _ : run) {
         platform.openAnswers.push_back(path);
-        open(state, platform);
+        openMelody(state, platform);
     }
     run.counters["lines"] = double(state.openedLines.size());
 }

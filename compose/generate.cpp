@@ -4,8 +4,8 @@
 #include "compose/kestrian.h"
 #include "compose/loop.h"
 #include "compose/note_entry.h"
-#include "core/main_state.h"
-#include "core/random.h"
+#include "state/main_state.h"
+#include "state/random_draw.h"
 
 void generate(MainState &state, Platform &platform)
 {

@@ -3,8 +3,8 @@
 
 #include "compose/loop.h"
 #include "compose/note_entry.h"
-#include "core/main_state.h"
-#include "core/random.h"
+#include "state/main_state.h"
+#include "state/random_draw.h"
 
 void chooseNormalStyle(MainState &state)
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compose/note_entry.h"
 
-#include "core/main_state.h"
-#include "core/random.h"
+#include "state/main_state.h"
+#include "state/random_draw.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "compose/reduce.h"
 
 #include "compose/loop.h"
-#include "core/main_state.h"
+#include "state/main_state.h"
 
 namespace {
 

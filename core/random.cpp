@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/random.h"
 
-#include "core/main_state.h"
-#include "core/platform.h"
-
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -32,11 +28,4 @@ double RandomGenerator::nextUnit()
     m_state += 0x9e3779b97f4a7c15ULL;
     // The top 53 bits give every double of [0, 1) on the 2^-53 grid.
     return double(mix(m_state) >> 11) * 0x1.0p-53;
-}
-
-void drawRandom(MainState &state, Platform &platform, qint16 n)
-{
-    state.random.reseed(platform.secondsSinceMidnight());
-    const double u = state.random.nextUnit();
-    state.lastDraw = qint16(std::floor(n * u));
 }

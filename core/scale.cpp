@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scale.h"
 
-#include "core/main_state.h"
-#include "core/modes.h"
-
 namespace scale {
 
 const std::array<QString, 12> kNoteNames = {
@@ -14,72 +11,3 @@ const std::array<QString, 12> kNoteNames = {
 };
 
 }  // namespace scale
-
-void fillChromaticNames(MainState &state)
-{
-    state.chromaticNames = scale::kNoteNames;
-}
-
-void modeSelection(MainState &state)
-{
-    // With nothing selected there is no mode to show.
-    if (!state.modeList.hasSelection())
-        return;
-    state.modeText = state.modeList.selectedText();
-    setModeSteps(state);
-    state.keyList.enabled = true;
-}
-
-void keySelection(MainState &state)
-{
-    if (!state.keyList.hasSelection())
-        return;
-    const QString key = state.keyList.selectedText();
-    state.keyText = key;
-    state.keyHeadText = key;
-    state.degreeNames[0] = key;
-    buildScale(state);
-    enableDegrees(state);
-}
-
-void setModeSteps(MainState &state)
-{
-    const int m = state.modeList.selected;
-    if (m >= 0 && m < int(modes::kModes.size()))
-        state.modeSteps = modes::kModes[m].steps;
-}
-
-void readKeyPitch(const MainState &state, qint16 &pitch)
-{
-    const int k = state.keyList.selected;
-    if (k >= 0 && k <= 11)
-        pitch = qint16(k + 1);
-}
-
-void buildScale(MainState &state)
-{
-    qint16 p = 0;
-    readKeyPitch(state, p);
-    state.degreeIndex = 0;
-    for (int i = 0; i < 7; ++i) {
-        ++state.degreeIndex;
-        p += state.modeSteps[i];
-        if (p > 12)
-            p -= 12;
-        // Guards the table read for the one case the window never allows:
-        // no key selected, so p never left 0.
-        setDegreeName(state, p >= 1 && p <= 12 ? state.chromaticNames[p - 1] : QString());
-    }
-}
-
-void setDegreeName(MainState &state, const QString &name)
-{
-    if (state.degreeIndex >= 1 && state.degreeIndex <= 7)
-        state.degreeNames[state.degreeIndex] = name;
-}
-
-void enableDegrees(MainState &state)
-{
-    for (Control &command : state.degreeCommands)
-        command.enabled = true;
-}

@@ -5,27 +5,10 @@
 
 #include <array>
 
-struct MainState;
-
-// Turns the chosen mode and key into the names of the eight scale degrees.
+// The names the scale degrees are taken from.
 namespace scale {
 
 // The twelve chromatic names; a note's pitch number is its position + 1.
 extern const std::array<QString, 12> kNoteNames;
 
 }  // namespace scale
-
-// Fills noteNames with the twelve chromatic names.
-void fillChromaticNames(MainState &state);
-
-// Runs when an entry of the mode list becomes selected.
-void modeSelection(MainState &state);
-// Runs when an entry of the key list becomes selected.
-void keySelection(MainState &state);
-
-void setModeSteps(MainState &state);
-// Sets pitch to the selected key's pitch number, or leaves it unchanged.
-void readKeyPitch(const MainState &state, qint16 &pitch);
-void buildScale(MainState &state);
-void setDegreeName(MainState &state, const QString &name);
-void enableDegrees(MainState &state);

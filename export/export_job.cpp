@@ -8,7 +8,7 @@
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
 #include "export/transposition.h"
-#include "files/text_file.h"
+#include "record/text_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "export/melody_source.h"
 
 #include "export/listing_notes.h"
-#include "files/line_reader.h"
-#include "files/melody_file_bounds.h"
-#include "files/melody_record.h"
-#include "files/record_text.h"
-#include "files/text_file.h"
+#include "record/line_reader.h"
+#include "record/melody_file_bounds.h"
+#include "record/melody_record.h"
+#include "record/record_text.h"
+#include "record/text_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "export/listing_notes.h"
 #include "export/melody_source.h"
 #include "export/shown_text.h"
-#include "files/record_text.h"
+#include "record/record_text.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/melody_file.h"
 
-#include "core/main_state.h"
-#include "core/platform.h"
-#include "files/melody_file_bounds.h"
-#include "files/melody_record.h"
-#include "files/text_file.h"
+#include "record/melody_file_bounds.h"
+#include "record/melody_record.h"
+#include "record/text_file.h"
+#include "state/main_state.h"
+#include "state/platform.h"
 
 #include <QFileInfo>
 
@@ -71,7 +71,7 @@ bool saveRecord(MainState &state, Platform &platform)
 
 }  // namespace
 
-void saveAs(MainState &state, Platform &platform)
+void saveMelodyAs(MainState &state, Platform &platform)
 {
     const std::optional<QString> chosen = platform.saveFileName(state.fileDialog);
     if (!chosen)
@@ -100,7 +100,7 @@ bool saveAsFileInUse(const MainState &state)
         && state.melodyFileInUse.path == state.saveAsPath;
 }
 
-void save(MainState &state, Platform &platform)
+void saveMelody(MainState &state, Platform &platform)
 {
     // Save writes only the file that the last Save As named and wrote. After
     // a Save As that failed, it asks for a name again rather than overwrite
@@ -108,10 +108,10 @@ void save(MainState &state, Platform &platform)
     if (saveAsFileInUse(state))
         saveRecord(state, platform);
     else
-        saveAs(state, platform);
+        saveMelodyAs(state, platform);
 }
 
-void open(MainState &state, Platform &platform)
+void openMelody(MainState &state, Platform &platform)
 {
     const std::optional<QString> chosen = platform.openFileName(state.fileDialog);
     if (!chosen)

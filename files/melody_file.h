@@ -27,9 +27,9 @@ bool saveAsFileInUse(const MainState &state);
 // The File menu commands. A cancelled dialog ends the command with nothing
 // changed and nothing shown. A failed file operation ends it with the state
 // as the steps before it left it, and the platform shows the file and why.
-void saveAs(MainState &state, Platform &platform);
-void save(MainState &state, Platform &platform);
-void open(MainState &state, Platform &platform);
+void saveMelodyAs(MainState &state, Platform &platform);
+void saveMelody(MainState &state, Platform &platform);
+void openMelody(MainState &state, Platform &platform);
 
 // What Open does with the bytes of the file it has read: fills openedLines and
 // puts the record's texts back into the display fields and the listing (as

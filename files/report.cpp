@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/report.h"
 
-#include "core/main_state.h"
-#include "core/platform.h"
-#include "files/code_page.h"
-#include "files/line_reader.h"
 #include "files/melody_file.h"
-#include "files/melody_record.h"
-#include "files/record_text.h"
-#include "files/text_file.h"
+#include "record/code_page.h"
+#include "record/line_reader.h"
+#include "record/melody_record.h"
+#include "record/record_text.h"
+#include "record/text_file.h"
+#include "state/main_state.h"
+#include "state/platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,7 +101,7 @@ bool writeReport(const MainState &state)
     return writeScratch(state, report(state));
 }
 
-void print(MainState &state, Platform &platform)
+void printReportOrMelody(MainState &state, Platform &platform)
 {
     const std::unique_ptr<Printer> printer = platform.choosePrinter();
     if (!printer)

@@ -22,7 +22,7 @@ bool writeReport(const MainState &state);
 
 // The Print command. A cancelled printer dialog ends it with nothing shown;
 // any other failure ends it and the platform shows the file and why.
-void print(MainState &state, Platform &platform);
+void printReportOrMelody(MainState &state, Platform &platform);
 
 // The text the Print Preview window shows when it opens: writes the report,
 // then reads back the source that printsMelodyFile chooses, each line with CR LF.

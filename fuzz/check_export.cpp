@@ -9,7 +9,7 @@
 #include "export/midi_writer.h"
 #include "export/musicxml_writer.h"
 #include "export/score.h"
-#include "files/record_text.h"
+#include "record/record_text.h"
 
 #include <QFile>
 #include <QTemporaryDir>

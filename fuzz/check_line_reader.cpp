@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/checks.h"
 
-#include "files/line_reader.h"
+#include "record/line_reader.h"
 
 #include <QList>
 

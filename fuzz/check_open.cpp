@@ -4,9 +4,9 @@
 #include "fuzz/record_layout.h"
 
 #include "core/listing.h"
-#include "core/main_state.h"
-#include "files/code_page.h"
 #include "files/melody_file.h"
+#include "record/code_page.h"
+#include "state/main_state.h"
 
 #include <QStringList>
 

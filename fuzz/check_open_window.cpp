@@ -7,7 +7,7 @@
 #include "fuzz/record_layout.h"
 
 #include "core/listing.h"
-#include "files/melody_file_bounds.h"
+#include "record/melody_file_bounds.h"
 #include "testsupport/fake_platform.h"
 #include "ui/main_window.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "files/code_page.h"
+#include "record/code_page.h"
 
 #include <QByteArrayView>
 #include <QList>

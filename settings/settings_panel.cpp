@@ -2,10 +2,11 @@
 #include "settings/settings_panel.h"
 
 #include "core/loop_length.h"
-#include "core/main_state.h"
 #include "core/modes.h"
-#include "core/random.h"
 #include "core/scale.h"
+#include "settings/scale_selection.h"
+#include "state/main_state.h"
+#include "state/random_draw.h"
 
 #include <array>
 

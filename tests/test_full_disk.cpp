@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that run out of room: on a full disk, past a file-size limit. The
 // file that was there before must stay as it was, byte for byte.
-#include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/report.h"
-#include "files/text_file.h"
+#include "record/text_file.h"
+#include "state/main_state.h"
 #include "support/export_cases.h"
 #include "support/export_process.h"
 #include "support/file_size_limit.h"
@@ -129,7 +129,7 @@ void TestFullDisk::runningOutOfRoomKeepsEarlierFiles()
     MainState state = exampleState();
     createScratchFile(state, folder.path());
     m_platform.saveAnswers = {file("a.tnf"), file("a.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     QVERIFY(writeReport(state));
     const QByteArray melody = readBytes(file("a.tnf"));
     const QByteArray scratch = readBytes(file("tn.Dat"));
@@ -146,12 +146,12 @@ void TestFullDisk::runningOutOfRoomKeepsEarlierFiles()
             QVERIFY(limit->active());
         }
         if (command == "save") {
-            save(state, m_platform);
+            saveMelody(state, m_platform);
         } else if (command == "saveAs") {
-            saveAs(state, m_platform);
+            saveMelodyAs(state, m_platform);
         } else {
             state.printsMelodyFile = false;
-            print(state, m_platform);
+            printReportOrMelody(state, m_platform);
         }
     }
     QCOMPARE(readBytes(file("a.tnf")), melody);

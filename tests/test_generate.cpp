@@ -4,7 +4,7 @@
 #include "compose/loop.h"
 #include "compose/note_entry.h"
 #include "compose/reduce.h"
-#include "core/main_state.h"
+#include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/scale_state.h"
 

@@ -2,7 +2,7 @@
 #include "compose/generate.h"
 #include "compose/kestrian.h"
 #include "compose/note_entry.h"
-#include "core/main_state.h"
+#include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/scale_state.h"
 

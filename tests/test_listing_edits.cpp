@@ -3,9 +3,9 @@
 // held survives an edit, commands see what was typed, and a huge listing
 // shows whole.
 #include "core/listing.h"
-#include "files/code_page.h"
 #include "files/melody_file.h"
-#include "files/melody_file_bounds.h"
+#include "record/code_page.h"
+#include "record/melody_file_bounds.h"
 #include "support/main_window_fixture.h"
 #include "testsupport/melody_fixtures.h"
 #include "ui/secondary_windows.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/main_state.h"
 #include "files/melody_file.h"
+#include "state/main_state.h"
 #include "support/test_data.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/melody_fixtures.h"
@@ -83,7 +83,7 @@ void TestMelodyFile::saveAsWritesTheWorkedRecord()
 {
     MainState state = exampleState();
     m_platform.saveAnswers = {path("example.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
 
     const QByteArray written = readBytes(path("example.tnf"));
     QCOMPARE(written.size(), 385);
@@ -109,7 +109,7 @@ void TestMelodyFile::openReadsTheWorkedRecord()
     state.saveAsPath = state.melodyFileInUse.path = "/somewhere/current.tnf";
     state.nextSlot = 5;
     m_platform.openAnswers = {dataPath("melody_example.tnf")};
-    open(state, m_platform);
+    openMelody(state, m_platform);
 
     QCOMPARE(displayFields(state), kExampleFields);
     QCOMPARE(state.melodyListing.text(), kExampleOpened);
@@ -127,12 +127,12 @@ void TestMelodyFile::eachOpenThenSaveAddsOneEmptyLine()
 {
     MainState state;
     m_platform.openAnswers = {dataPath("melody_example.tnf")};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     QString expectedListing = kExampleOpened;
     for (int round = 1; round <= 3; ++round) {
         const QString name = path(QString("round%1.tnf").arg(round));
         m_platform.saveAnswers = {name};
-        save(state, m_platform);  // printsMelodyFile is false: Save asks for a name
+        saveMelody(state, m_platform);  // printsMelodyFile is false: Save asks for a name
         const QStringList lines = crlfLines(readBytes(name));
         QCOMPARE(lines.size(), 38 + round);
         QCOMPARE(lines.at(32), QString(" Note\tDuration"));
@@ -141,7 +141,7 @@ void TestMelodyFile::eachOpenThenSaveAddsOneEmptyLine()
         QCOMPARE(lines.last(), QString("end"));
 
         m_platform.openAnswers = {name};
-        open(state, m_platform);
+        openMelody(state, m_platform);
         // The blank before the header is trimmed on reading, so it does not pile up.
         expectedListing += "\r\n";
         QCOMPARE(state.melodyListing.text(), expectedListing);
@@ -153,7 +153,7 @@ void TestMelodyFile::initialListingGetsAnEmptyLineBeforeEnd()
 {
     MainState state;  // the listing as the window first shows it
     m_platform.saveAnswers = {path("fresh.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QStringList lines = crlfLines(readBytes(path("fresh.tnf")));
     QCOMPARE(lines.size(), 35);
     QCOMPARE(lines.at(4), QString());  // empty fields keep their lines
@@ -166,16 +166,16 @@ void TestMelodyFile::saveAsThenThreeSavesLeavesOneRecord()
 {
     MainState state = exampleState();
     m_platform.saveAnswers = {path("a.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QByteArray afterSaveAs = readBytes(path("a.tnf"));
     for (int i = 0; i < 3; ++i)
-        save(state, m_platform);
+        saveMelody(state, m_platform);
     QCOMPARE(readBytes(path("a.tnf")), afterSaveAs);
     QCOMPARE(m_platform.saveDialogsShown, 1);
 
     // A shorter record replaces a longer one completely.
     state.melodyListing.reset();
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(readBytes(path("a.tnf")), melodyRecord(state));
     QCOMPARE(crlfLines(readBytes(path("a.tnf"))).size(), 34);
 }
@@ -184,9 +184,9 @@ void TestMelodyFile::saveRunsSaveAsUntilAFileIsCurrent()
 {
     MainState state = exampleState();
     m_platform.openAnswers = {dataPath("melody_example.tnf")};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     m_platform.saveAnswers = {path("b.tnf")};
-    save(state, m_platform);  // Open did not make its file current
+    saveMelody(state, m_platform);  // Open did not make its file current
     QCOMPARE(m_platform.saveDialogsShown, 1);
     QCOMPARE(state.melodyFileInUse.path, path("b.tnf"));
     QCOMPARE(readBytes(path("b.tnf")), melodyRecord(state));
@@ -197,13 +197,13 @@ void TestMelodyFile::cancelledDialogsChangeNothing()
 {
     MainState state = stateWithOldTexts();
     m_platform.saveAnswers = {std::nullopt};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     QVERIFY(!state.printsMelodyFile);
     QVERIFY(state.saveAsPath.isEmpty());
     QVERIFY(!state.melodyFileInUse.isOpen());
 
     m_platform.openAnswers = {std::nullopt};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     QCOMPARE(displayFields(state), kOldFields);
     QCOMPARE(state.melodyListing.text(), kOldListing);
     QCOMPARE(state.openedLines, QStringList{"old"});
@@ -262,7 +262,7 @@ void TestMelodyFile::openBadFiles()
     QFETCH(int, lineCount);
     MainState state = stateWithOldTexts();
     m_platform.openAnswers = {file.startsWith('/') ? file : dataPath(file)};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     QCOMPARE(displayFields(state), fields);
     QCOMPARE(state.melodyListing.text(), listing);
     QCOMPARE(state.openedLines.size(), lineCount < 0 ? 1 : lineCount);
@@ -271,7 +271,7 @@ void TestMelodyFile::openBadFiles()
 
     // A second empty file after this one changes nothing more.
     m_platform.openAnswers = {dataPath("open_empty.tnf")};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     QCOMPARE(displayFields(state), fields);
     QCOMPARE(state.melodyListing.text(), listing);
     QVERIFY(state.openedLines.isEmpty());
@@ -281,9 +281,9 @@ void TestMelodyFile::openThenSaveKeepsEveryByte()
 {
     MainState state;
     m_platform.openAnswers = {dataPath("open_nul_invalid.tnf")};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     m_platform.saveAnswers = {path("odd.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QByteArray saved = readBytes(path("odd.tnf"));
     QVERIFY(saved.contains(QByteArray("\r\n\0\0\r\n", 6)));
     QVERIFY(saved.contains("\r\nMaj\x81or\xff\r\n"));
@@ -315,7 +315,7 @@ void TestMelodyFile::openHugeFile()
     // Far beyond what the window can show: refused, and nothing changes.
     MainState state = stateWithOldTexts();
     m_platform.openAnswers = {path("huge.tnf")};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     QCOMPARE(displayFields(state), kOldFields);
     QCOMPARE(state.melodyListing.text(), kOldListing);
     QCOMPARE(state.openedLines, QStringList{"old"});
@@ -334,12 +334,12 @@ void TestMelodyFile::windows1252SurvivesSaveAndOpen()
         u"Note\tDuration\r\nCaf\u00e9\t1\r\n\u00fcber\t2\r\n\u20ac\u0160\u00ff\t4\r\n"
         u"\u266a\t1\r\n\U0001F3B5\t1"));
     m_platform.saveAnswers = {path("cp1252.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QByteArray saved = readBytes(path("cp1252.tnf"));
     QVERIFY(saved.contains("\r\nCaf\xe9\t1\r\n\xfc" "ber\t2\r\n\x80\x8a\xff\t4\r\n?\t1\r\n?\t1\r\nend"));
 
     m_platform.openAnswers = {path("cp1252.tnf")};
-    open(state, m_platform);
+    openMelody(state, m_platform);
     QCOMPARE(state.melodyListing.text(),
              QString::fromUtf16(u" Note\tDuration\r\nCaf\u00e9\t1\r\n\u00fcber\t2\r\n"
                                 u"\u20ac\u0160\u00ff\t4\r\n?\t1\r\n?\t1\r\n"));

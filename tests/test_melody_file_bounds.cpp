@@ -2,9 +2,9 @@
 // Open takes a listing up to its bounds in lines, bytes and the length of one
 // line, and refuses a file beyond any of them before it changes anything.
 // The files are made here, just under and just over each bound.
-#include "core/main_state.h"
 #include "files/melody_file.h"
-#include "files/melody_file_bounds.h"
+#include "record/melody_file_bounds.h"
+#include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/melody_fixtures.h"
 
@@ -169,7 +169,7 @@ void TestMelodyFileBounds::openStopsAtEachBound()
     state.openedLines = {QStringLiteral("earlier")};
     FakePlatform platform;
     platform.openAnswers = {path};
-    open(state, platform);
+    openMelody(state, platform);
 
     if (!refusal.isEmpty()) {
         QCOMPARE(platform.failures.size(), 1);

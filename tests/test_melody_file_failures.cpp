@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/main_state.h"
 #include "files/melody_file.h"
-#include "files/text_file.h"
+#include "record/text_file.h"
+#include "state/main_state.h"
 #include "support/device_nodes.h"
 #include "support/file_size_limit.h"
 #include "support/test_data.h"
@@ -78,12 +78,12 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
 
     MainState state = exampleState();
     m_platform.saveAnswers = {path("a.tnf"), bad, std::nullopt, path("c.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QByteArray first = readBytes(path("a.tnf"));
     QCOMPARE(first.size(), 385);
 
     state.melodyListing.setText("Note\tDuration\r\nD\t2");
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     QCOMPARE(state.saveAsPath, bad);
     QVERIFY(state.printsMelodyFile);
     QCOMPARE(state.melodyFileInUse.path, path("a.tnf"));  // still the current file
@@ -96,16 +96,16 @@ void TestMelodyFileFailures::saveAsWhereNothingCanBeCreated()
 
     // Save must not put this melody into the earlier file: it asks for a
     // name, and a cancel leaves everything as it was.
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, 3);
     QCOMPARE(readBytes(path("a.tnf")), first);
     QCOMPARE(m_platform.failures.size(), 1);
 
     // Given a name, Save writes there, and from then on without asking.
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, 4);
     QCOMPARE(readBytes(path("c.tnf")), melodyRecord(state));
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, 4);
     QCOMPARE(readBytes(path("a.tnf")), first);
 }
@@ -114,12 +114,12 @@ void TestMelodyFileFailures::failuresNameTheFile()
 {
     MainState state = exampleState();
     m_platform.saveAnswers = {path("a.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     QVERIFY(m_platform.failures.isEmpty());
 
     m_platform.openAnswers = {path("nowhere.tnf"), m_dir->path()};
-    open(state, m_platform);
-    open(state, m_platform);  // a folder
+    openMelody(state, m_platform);
+    openMelody(state, m_platform);  // a folder
     QCOMPARE(m_platform.failures.size(), 2);
     QCOMPARE(m_platform.failures.at(0).file, path("nowhere.tnf"));
     QCOMPARE(m_platform.failures.at(1).file, m_dir->path());
@@ -132,15 +132,15 @@ void TestMelodyFileFailures::failuresNameTheFile()
     {
         FileSizeLimit limit(16 * 1024);
         QVERIFY(limit.active());
-        save(state, m_platform);
+        saveMelody(state, m_platform);
     }
     QCOMPARE(m_platform.failures.size(), 3);
     QCOMPARE(m_platform.failures.at(2).file, path("a.tnf"));
     QVERIFY(!m_platform.failures.at(2).reason.isEmpty());
 
     // Cancelled dialogs show nothing.
-    saveAs(state, m_platform);
-    open(state, m_platform);
+    saveMelodyAs(state, m_platform);
+    openMelody(state, m_platform);
     QCOMPARE(m_platform.failures.size(), 3);
 }
 
@@ -149,16 +149,16 @@ void TestMelodyFileFailures::saveAfterAFailedFirstSaveAsAsksAgain()
     MainState state = exampleState();
     m_platform.saveAnswers = {QStringLiteral("/proc/tunovo-test.tnf"), std::nullopt,
                               path("b.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     QVERIFY(state.printsMelodyFile);
     QVERIFY(!state.melodyFileInUse.isOpen());
 
-    save(state, m_platform);  // asks for a name; the user cancels
+    saveMelody(state, m_platform);  // asks for a name; the user cancels
     QCOMPARE(m_platform.saveDialogsShown, 2);
     QCOMPARE(state.saveAsPath, QString("/proc/tunovo-test.tnf"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, 3);
     QCOMPARE(readBytes(path("b.tnf")), readBytes(dataPath("melody_example.tnf")));
     QCOMPARE(state.melodyFileInUse.path, path("b.tnf"));
@@ -170,7 +170,7 @@ void TestMelodyFileFailures::saveIntoReadOnlyFolderKeepsEarlierFile()
     const QString folder = path("locked");
     MainState state = exampleState();
     m_platform.saveAnswers = {folder + "/a.tnf"};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QByteArray first = readBytes(folder + "/a.tnf");
     QCOMPARE(first.size(), 385);
 
@@ -182,7 +182,7 @@ void TestMelodyFileFailures::saveIntoReadOnlyFolderKeepsEarlierFile()
         QSKIP("this user may write into read-only folders (root)");
 
     state.melodyListing.setText(bigListing());
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(readBytes(folder + "/a.tnf"), first);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"a.tnf"});
 }
@@ -191,7 +191,7 @@ void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
 {
     MainState state = exampleState();
     m_platform.saveAnswers = {path("a.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QByteArray first = readBytes(path("a.tnf"));
     QCOMPARE(first.size(), 385);
 
@@ -200,12 +200,12 @@ void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
     {
         FileSizeLimit limit(16 * 1024);
         QVERIFY(limit.active());
-        save(state, m_platform);
-        saveAs(state, m_platform);  // the same file again
+        saveMelody(state, m_platform);
+        saveMelodyAs(state, m_platform);  // the same file again
         QCOMPARE(readBytes(path("a.tnf")), first);
         QVERIFY(!state.melodyFileInUse.isOpen());  // not to be tried again unasked
 
-        saveAs(state, m_platform);  // a new file
+        saveMelodyAs(state, m_platform);  // a new file
         QCOMPARE(state.saveAsPath, path("b.tnf"));
         QVERIFY(state.printsMelodyFile);
         QVERIFY(!state.melodyFileInUse.isOpen());
@@ -216,7 +216,7 @@ void TestMelodyFileFailures::saveFailingMidWayKeepsEarlierFile()
 
     // With room again, Save asks for a name before it writes.
     m_platform.saveAnswers = {path("b.tnf")};
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, 4);
     QCOMPARE(readBytes(path("b.tnf")), melodyRecord(state));
 }
@@ -243,11 +243,11 @@ void TestMelodyFileFailures::saveAsOntoAPipeOrDeviceIsRefused()
     QVERIFY2(plant(path("special.tnf")), "making a device takes root");
     MainState state = exampleState();
     m_platform.saveAnswers = {path("a.tnf"), path("special.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     const QByteArray first = readBytes(path("a.tnf"));
 
     state.melodyListing.setText("Note\tDuration\r\nD\t2");
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     QVERIFY(planted(path("special.tnf")));
     QCOMPARE(state.melodyFileInUse.path, path("a.tnf"));
     QCOMPARE(readBytes(path("a.tnf")), first);
@@ -257,10 +257,10 @@ void TestMelodyFileFailures::saveAsOntoAPipeOrDeviceIsRefused()
 
     // The melody file itself swapped for one.
     m_platform.saveAnswers = {path("b.tnf")};
-    saveAs(state, m_platform);
+    saveMelodyAs(state, m_platform);
     QVERIFY(QFile::remove(path("b.tnf")));
     QVERIFY(plant(path("b.tnf")));
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QVERIFY(planted(path("b.tnf")));
     QCOMPARE(m_platform.failures.size(), 2);
     QCOMPARE(m_platform.failures.at(1).reason, QStringLiteral("not a regular file"));
@@ -287,7 +287,7 @@ void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst()
     QByteArray earlierBytes;
     if (!earlier.isEmpty()) {
         m_platform.saveAnswers = {path(earlier)};
-        saveAs(state, m_platform);
+        saveMelodyAs(state, m_platform);
         earlierBytes = readBytes(path(earlier));
         QCOMPARE(earlierBytes.size(), 385);
     }
@@ -297,7 +297,7 @@ void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst()
     {
         FileSizeLimit limit(16 * 1024);
         QVERIFY(limit.active());
-        saveAs(state, m_platform);
+        saveMelodyAs(state, m_platform);
     }
     QCOMPARE(m_platform.failures.size(), 1);
     QCOMPARE(m_platform.failures.at(0).file, path(failed));
@@ -306,7 +306,7 @@ void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst()
     const int dialogs = m_platform.saveDialogsShown;
 
     // Save asks; a cancel writes nothing anywhere.
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, dialogs + 1);
     QCOMPARE(QFileInfo::exists(path("b.tnf")), false);
     if (!earlier.isEmpty())
@@ -314,10 +314,10 @@ void TestMelodyFileFailures::saveAfterAFailedSaveAsAsksFirst()
 
     // Given the name again, Save writes there, and then goes on without asking.
     m_platform.saveAnswers = {path(failed)};
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, dialogs + 2);
     QCOMPARE(readBytes(path(failed)), melodyRecord(state));
-    save(state, m_platform);
+    saveMelody(state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, dialogs + 2);
     QCOMPARE(m_platform.failures.size(), 1);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/melody_record.h"
+#include "record/melody_record.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compose/note_entry.h"
-#include "core/main_state.h"
 #include "core/scale.h"
+#include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/scale_state.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/main_state.h"
 #include "core/random.h"
+#include "state/main_state.h"
+#include "state/random_draw.h"
 #include "testsupport/fake_platform.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/main_state.h"
 #include "files/melody_file.h"
 #include "files/report.h"
+#include "state/main_state.h"
 #include "support/planted_entry.h"
 #include "support/test_data.h"
 #include "testsupport/fake_platform.h"
@@ -219,10 +219,10 @@ void TestReport::printChoosesItsSource()
     QFETCH(QString, expected);
     if (afterSaveAs) {
         m_platform.saveAnswers = {path("m.tnf")};
-        saveAs(m_state, m_platform);
+        saveMelodyAs(m_state, m_platform);
         QVERIFY(m_state.printsMelodyFile);
     }
-    print(m_state, m_platform);
+    printReportOrMelody(m_state, m_platform);
     const QStringList lines = crlfLines(QString::fromLatin1(readBytes(dataPath(expected))));
     QCOMPARE(m_platform.printLog.lines, lines);
     QCOMPARE(m_platform.printLog.fontSizes, QList<int>{12});
@@ -235,26 +235,26 @@ void TestReport::printChoosesItsSource()
 void TestReport::printAfterSaveAsThenAgain()
 {
     m_platform.saveAnswers = {path("m.tnf")};
-    saveAs(m_state, m_platform);
+    saveMelodyAs(m_state, m_platform);
     m_state.melodyListing.setText("Note\tDuration\r\nD\t2");  // not saved: the print shows the file
-    print(m_state, m_platform);
+    printReportOrMelody(m_state, m_platform);
     QCOMPARE(m_platform.printLog.lines.size(), 38);
     QCOMPARE(m_platform.printLog.lines.at(36), QString("^C\t4"));
     QCOMPARE(m_platform.printLog.lines.last(), QString("end"));
 
     m_platform.printLog = {};
-    print(m_state, m_platform);  // printsMelodyFile is false again: the report
+    printReportOrMelody(m_state, m_platform);  // printsMelodyFile is false again: the report
     QCOMPARE(m_platform.printLog.lines.size(), 34);
     QCOMPARE(m_platform.printLog.lines.last(), QString("D\t2"));
 
-    save(m_state, m_platform);
+    saveMelody(m_state, m_platform);
     QCOMPARE(m_platform.saveDialogsShown, 2);
 }
 
 void TestReport::printSendsLinesUnchanged()
 {
     m_state.melodyListing.setText("Note\tDuration\r\n  C\t1  \r\n\r\nE\t2\rG\t1\nA\t1");
-    print(m_state, m_platform);
+    printReportOrMelody(m_state, m_platform);
     const QStringList tail = m_platform.printLog.lines.mid(32);
     QCOMPARE(tail, QStringList({"Note\tDuration", "  C\t1  ", "", "E\t2", "G\t1\nA\t1"}));
     QCOMPARE(m_platform.printLog.lines.at(0), QString(" "));
@@ -278,11 +278,11 @@ void TestReport::printFailures()
     QFETCH(bool, reportWritten);
     QFETCH(int, messages);
     m_platform.saveAnswers = {path("m.tnf")};
-    saveAs(m_state, m_platform);
+    saveMelodyAs(m_state, m_platform);
     m_platform.printerAvailable = printerAvailable;
     m_platform.printerFailsAtLine = failAtLine;
 
-    print(m_state, m_platform);
+    printReportOrMelody(m_state, m_platform);
     QVERIFY(m_state.printsMelodyFile);
     QCOMPARE(m_platform.printLog.documentsEnded, 0);
     QCOMPARE(m_platform.printLog.lines.size(), failAtLine < 0 ? 0 : failAtLine);
@@ -306,9 +306,9 @@ void TestReport::reportWhenTheMelodyFileCannotBeRead()
 {
     QFETCH(bool, saveAsFails);
     m_platform.saveAnswers = {path("a.tnf"), path("missing/b.tnf")};
-    saveAs(m_state, m_platform);
+    saveMelodyAs(m_state, m_platform);
     if (saveAsFails)
-        saveAs(m_state, m_platform);
+        saveMelodyAs(m_state, m_platform);
     else
         QVERIFY(QFile::remove(path("a.tnf")));
     QVERIFY(m_state.printsMelodyFile);
@@ -318,7 +318,7 @@ void TestReport::reportWhenTheMelodyFileCannotBeRead()
     QCOMPARE(printPreviewText(m_state), reportText);
     QVERIFY(m_state.printsMelodyFile);
 
-    print(m_state, m_platform);
+    printReportOrMelody(m_state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
     QCOMPARE(m_platform.printLog.documentsEnded, 1);
     QVERIFY(!m_state.printsMelodyFile);
@@ -332,7 +332,7 @@ void TestReport::previewChoosesItsSource()
     QCOMPARE(printPreviewText(m_state).size(), 461);
 
     m_platform.saveAnswers = {path("m.tnf")};
-    saveAs(m_state, m_platform);
+    saveMelodyAs(m_state, m_platform);
     const QString saved = QString::fromLatin1(readBytes(dataPath("melody_example.tnf")));
     m_state.melodyListing.setText("Note\tDuration\r\nD\t2");
     for (int i = 0; i < 3; ++i) {
@@ -360,11 +360,11 @@ void TestReport::withoutScratchFileTheReportStaysInMemory()
     // As a Save As that could not create its file leaves it: the report.
     state.printsMelodyFile = true;
     state.saveAsPath = path("missing/m.tnf");
-    print(state, m_platform);
+    printReportOrMelody(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
     QVERIFY(!state.printsMelodyFile);
     m_platform.printLog = {};
-    print(state, m_platform);
+    printReportOrMelody(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
     QVERIFY(!state.printsMelodyFile);
     QCOMPARE(readBytes(path("plain")), QByteArray("a file, not a folder"));
@@ -401,7 +401,7 @@ void TestReport::scratchFileLostDuringTheRun()
     const QString newReport = QString::fromLatin1(report(state));
     // Both show the new report, not an older one.
     QCOMPARE(printPreviewText(state), newReport);
-    print(state, m_platform);
+    printReportOrMelody(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(newReport));
     QCOMPARE(m_platform.printLog.documentsEnded, 1);
     QVERIFY(!state.printsMelodyFile);
@@ -445,7 +445,7 @@ void TestReport::plantedScratchEntryIsReplaced()
         QVERIFY(replaceScratch());
     const QString reportText = QString::fromLatin1(report(state));
     QCOMPARE(printPreviewText(state), reportText);
-    print(state, m_platform);
+    printReportOrMelody(state, m_platform);
     QCOMPARE(m_platform.printLog.lines, crlfLines(reportText));
 
     QCOMPARE(readBytes(target), targetBytes);
@@ -488,7 +488,7 @@ void TestReport::anotherCopyWritingTheScratchFile()
 
     // Print: the other copy writes while the printer is being set up.
     InterruptingPlatform platform([&] { QVERIFY(writeReport(other)); });
-    print(m_state, platform);
+    printReportOrMelody(m_state, platform);
     QCOMPARE(platform.printLog.lines, crlfLines(ours));
     QCOMPARE(readBytes(path("tn.Dat")), report(other));
 }
@@ -496,7 +496,7 @@ void TestReport::anotherCopyWritingTheScratchFile()
 void TestReport::printToPdf()
 {
     PdfPlatform platform(path("short.pdf"));
-    print(m_state, platform);
+    printReportOrMelody(m_state, platform);
     QVERIFY(!m_state.printsMelodyFile);
     const QByteArray pdf = readBytes(path("short.pdf"));
     QVERIFY(pdf.startsWith("%PDF"));
@@ -508,7 +508,7 @@ void TestReport::printToPdf()
         listing += QStringLiteral("\r\nC\t1");
     m_state.melodyListing.setText(listing);
     PdfPlatform longPlatform(path("long.pdf"));
-    print(m_state, longPlatform);
+    printReportOrMelody(m_state, longPlatform);
     QVERIFY(pdfPageCount(readBytes(path("long.pdf"))) >= 4);
 }
 

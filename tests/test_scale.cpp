@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/main_state.h"
 #include "core/modes.h"
 #include "core/scale.h"
+#include "settings/scale_selection.h"
+#include "state/main_state.h"
 
 #include <QTest>
 

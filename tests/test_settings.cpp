@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/main_state.h"
 #include "core/scale.h"
 #include "settings/settings_panel.h"
+#include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/code_page.h"
-#include "files/line_reader.h"
-#include "files/text_file.h"
+#include "record/code_page.h"
+#include "record/line_reader.h"
+#include "record/text_file.h"
 #include "support/device_nodes.h"
 
 #include <QStringDecoder>

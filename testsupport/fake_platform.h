@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/platform.h"
+#include "state/platform.h"
 
 #include <QList>
 #include <QString>

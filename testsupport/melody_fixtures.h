@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/main_state.h"
 #include "files/melody_file.h"
+#include "state/main_state.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/main_state.h"
 #include "core/modes.h"
 #include "core/scale.h"
+#include "settings/scale_selection.h"
+#include "state/main_state.h"
 
 // A state whose mode and key lists hold their entries and have the given
 // positions chosen, as the settings panel leaves it.

@@ -203,10 +203,10 @@ void MainWindow::refreshMenus()
 }
 
 void MainWindow::newCommand() { run([this] { newMelody(m_state); }); }
-void MainWindow::openCommand() { run([this] { open(m_state, m_platform); }); }
-void MainWindow::saveCommand() { run([this] { save(m_state, m_platform); }); }
-void MainWindow::saveAsCommand() { run([this] { saveAs(m_state, m_platform); }); }
-void MainWindow::printCommand() { run([this] { print(m_state, m_platform); }); }
+void MainWindow::openCommand() { run([this] { openMelody(m_state, m_platform); }); }
+void MainWindow::saveCommand() { run([this] { saveMelody(m_state, m_platform); }); }
+void MainWindow::saveAsCommand() { run([this] { saveMelodyAs(m_state, m_platform); }); }
+void MainWindow::printCommand() { run([this] { printReportOrMelody(m_state, m_platform); }); }
 void MainWindow::generateCommand() { run([this] { generate(m_state, m_platform); }); }
 void MainWindow::normalStyle() { run([this] { chooseNormalStyle(m_state); }); }
 void MainWindow::kestrianStyle() { run([this] { chooseKestrianStyle(m_state); }); }

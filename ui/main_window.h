@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/main_state.h"
+#include "state/main_state.h"
 #include "ui/main_layout.h"
 #include "ui/menu_actions.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/controls.h"
+#include "state/controls.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/main_state.h"
 #include "export/score.h"
 #include "files/melody_file.h"
+#include "state/main_state.h"
 #include "support/test_data.h"
 #include "testsupport/melody_fixtures.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/text_file.h"
+#include "record/text_file.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/line_reader.h"
+#include "record/line_reader.h"
 
 #include <cstring>
 

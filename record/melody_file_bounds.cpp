@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/melody_file_bounds.h"
+#include "record/melody_file_bounds.h"
 
-#include "files/line_reader.h"
-#include "files/record_text.h"
+#include "record/line_reader.h"
+#include "record/record_text.h"
 
 #include <QLocale>
 

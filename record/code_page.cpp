@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/code_page.h"
+#include "record/code_page.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/controls.h"
 #include "core/duration.h"
 #include "core/listing.h"
 #include "core/loop_length.h"
 #include "core/modes.h"
-#include "core/platform.h"
 #include "core/random.h"
+#include "state/controls.h"
+#include "state/platform.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/record_text.h"
+#include "record/record_text.h"
 
 #include "core/listing.h"
-#include "files/melody_record.h"
+#include "record/melody_record.h"
 
 #include <array>
 

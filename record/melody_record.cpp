@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/melody_record.h"
+#include "record/melody_record.h"
 
 #include "core/listing.h"
-#include "files/code_page.h"
-#include "files/line_reader.h"
-#include "files/record_text.h"
+#include "record/code_page.h"
+#include "record/line_reader.h"
+#include "record/record_text.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/melody_information.h"
+#include "ui/melody_information.h"
 
-#include "core/main_state.h"
+#include "state/main_state.h"
 
 #include <QStringList>
 
