@@ -140,7 +140,7 @@ void chooseRandomly(MainState &state, Platform &platform, Setting setting)
     randomBehaviour(state, platform, setting);
 }
 
-void automaticSelected(MainState &state, Platform &platform)
+void automaticSettingsSelected(MainState &state, Platform &platform)
 {
     state.automaticSettings.selected = true;
     state.manualSettings.selected = false;

@@ -27,7 +27,7 @@ void chooseRandomly(MainState &state, Platform &platform, Setting setting);
 
 // Automatic selected: draws all four settings, then disables the 17
 // settings controls.
-void automaticSelected(MainState &state, Platform &platform);
+void automaticSettingsSelected(MainState &state, Platform &platform);
 // Manual selected (and run by New): re-enables the 17 settings controls.
 void manualSettingsSelected(MainState &state);
 

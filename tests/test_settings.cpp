@@ -133,7 +133,7 @@ void TestSettings::freshAfterStartupAndManyNews()
 
     FakePlatform platform;
     for (int i = 0; i < 5; ++i) {
-        automaticSelected(state, platform);
+        automaticSettingsSelected(state, platform);
         newMelody(state);
         verifyFreshPanel(state);
         QCOMPARE(state.melodyListing.text(), QString("Note\tDuration"));
@@ -260,7 +260,7 @@ void TestSettings::automaticFillsAllAndLocks()
     state.randomLoopLength.selected = true;  // a Random button chosen before
     state.manualLoopLength.selected = false;
     FakePlatform platform;
-    automaticSelected(state, platform);
+    automaticSettingsSelected(state, platform);
 
     QVERIFY(kLoopLengths.contains(state.loopLengthText));
     QVERIFY(kTimeSignatures.contains(state.timeSignatureText));
@@ -294,7 +294,7 @@ void TestSettings::manualAfterAutomaticUnlocksAndKeepsValues()
 {
     MainState state = startedState();
     FakePlatform platform;
-    automaticSelected(state, platform);
+    automaticSettingsSelected(state, platform);
     const MainState drawn = state;
 
     manualSettingsSelected(state);
@@ -324,7 +324,7 @@ void TestSettings::newKeepsTheWindowVariables()
     MainState state = startedState();
     FakePlatform platform;
     chooseRandomly(state, platform, Setting::Mode);  // Random stays selected across New
-    automaticSelected(state, platform);
+    automaticSettingsSelected(state, platform);
     state.lastDraw = 5;
     state.nextSlot = 7;
     state.currentDuration = Duration::Whole;

@@ -73,7 +73,8 @@ void MainWindow::bindSettingsPanel()
         whenSelected(m_controls.*s.random, [this, s] { chooseRandomly(m_state, m_platform, s.setting); });
     }
     whenSelected(m_controls.manualSettings, [this] { manualSettingsSelected(m_state); });
-    whenSelected(m_controls.automaticSettings, [this] { automaticSelected(m_state, m_platform); });
+    whenSelected(m_controls.automaticSettings,
+                 [this] { automaticSettingsSelected(m_state, m_platform); });
 }
 
 void MainWindow::refreshSettingsPanel()
