@@ -86,7 +86,7 @@ void BM_Reference_WriteReport(benchmark::State &run)
         writeRaw(path, bytes);
 }
 
-void BM_Savestuff(benchmark::State &run)
+void BM_WriteReport(benchmark::State &run)
 {
     QTemporaryDir dir;
     MainState state = sixteenNoteMelody();
@@ -128,7 +128,7 @@ void BM_OpenLongFile(benchmark::State &run)
 BENCHMARK(BM_Reference_WriteThenRead);
 BENCHMARK(BM_SaveThenOpen);
 BENCHMARK(BM_Reference_WriteReport);
-BENCHMARK(BM_Savestuff);
+BENCHMARK(BM_WriteReport);
 BENCHMARK(BM_Reference_ReadLongFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLongFile)->Unit(benchmark::kMillisecond);
 

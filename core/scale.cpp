@@ -3,7 +3,7 @@
 
 namespace scale {
 
-const std::array<QString, 12> kNoteNames = {
+const std::array<QString, 12> kChromaticNames = {
     QStringLiteral("C"),     QStringLiteral("C#/Db"), QStringLiteral("D"),
     QStringLiteral("D#/Eb"), QStringLiteral("E"),     QStringLiteral("F"),
     QStringLiteral("F#/Gb"), QStringLiteral("G"),     QStringLiteral("G#/Ab"),

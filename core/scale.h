@@ -9,6 +9,6 @@
 namespace scale {
 
 // The twelve chromatic names; a note's pitch number is its position + 1.
-extern const std::array<QString, 12> kNoteNames;
+extern const std::array<QString, 12> kChromaticNames;
 
 }  // namespace scale

@@ -45,7 +45,7 @@ int signatureAlter(char letter, int fifths)
 std::optional<int> pitchClassOf(const QString &noteName)
 {
     for (int i = 0; i < 12; ++i) {
-        if (scale::kNoteNames[i] == noteName)
+        if (scale::kChromaticNames[i] == noteName)
             return i;
     }
     return std::nullopt;

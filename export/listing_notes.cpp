@@ -109,7 +109,7 @@ bool isEntry(QByteArrayView line)
     static const std::array<QByteArray, 12> names = [] {
         std::array<QByteArray, 12> latin1;
         for (std::size_t i = 0; i < latin1.size(); ++i)
-            latin1[i] = scale::kNoteNames[i].toLatin1();
+            latin1[i] = scale::kChromaticNames[i].toLatin1();
         return latin1;
     }();
     return std::any_of(names.begin(), names.end(), [note](const QByteArray &name) { return name == note; });

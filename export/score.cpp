@@ -65,7 +65,7 @@ int rootOf(const MelodySource &source, QStringList *warnings)
 {
     if (const std::optional<int> root = spelling::pitchClassOf(source.key))
         return *root;
-    warnUnread(warnings, source.fileName, QStringLiteral("key"), source.key, scale::kNoteNames[0]);
+    warnUnread(warnings, source.fileName, QStringLiteral("key"), source.key, scale::kChromaticNames[0]);
     return 0;
 }
 

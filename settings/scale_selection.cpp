@@ -7,7 +7,7 @@
 
 void fillChromaticNames(MainState &state)
 {
-    state.chromaticNames = scale::kNoteNames;
+    state.chromaticNames = scale::kChromaticNames;
 }
 
 void modeSelection(MainState &state)

@@ -174,8 +174,8 @@ void TestExportNotes::keySignatureAndScaleAsWritten()
     QFETCH(QString, key);
     QFETCH(QString, mode);
     QFETCH(QString, written);
-    const int root = int(std::find(scale::kNoteNames.begin(), scale::kNoteNames.end(), key)
-                         - scale::kNoteNames.begin());
+    const int root = int(std::find(scale::kChromaticNames.begin(), scale::kChromaticNames.end(), key)
+                         - scale::kChromaticNames.begin());
     const int modeIndex = int(modes::listEntries().indexOf(mode));
     const KeySignature signature = spelling::keySignature(root, modeIndex);
     QStringList names;

@@ -98,7 +98,7 @@ private slots:
     void scratchFileIsCreatedEmpty();
     void scratchFileTakesTheRightsTheUmaskLeaves_data();
     void scratchFileTakesTheRightsTheUmaskLeaves();
-    void savestuffWritesTheWorkedReport();
+    void writeReportWritesTheWorkedReport();
     void emptyFieldsAndListingEndingWithCrLf();
     void printChoosesItsSource_data();
     void printChoosesItsSource();
@@ -174,7 +174,7 @@ void TestReport::scratchFileTakesTheRightsTheUmaskLeaves()
     QCOMPARE(QString::number(entry.st_mode & 07777, 8), QString::number(rights, 8));
 }
 
-void TestReport::savestuffWritesTheWorkedReport()
+void TestReport::writeReportWritesTheWorkedReport()
 {
     QVERIFY(writeReport(m_state));
     const QByteArray written = readBytes(path("tn.Dat"));

@@ -17,7 +17,7 @@ MainState freshState()
     MainState state;
     fillChromaticNames(state);
     state.modeList.entries = modes::listEntries();
-    for (const QString &name : scale::kNoteNames)
+    for (const QString &name : scale::kChromaticNames)
         state.keyList.entries.append(name);
     return state;
 }
@@ -90,8 +90,8 @@ void TestScale::workedScales()
     QFETCH(QString, key);
     QFETCH(QStringList, names);
     MainState state = freshState();
-    const int keyPosition = int(std::find(scale::kNoteNames.begin(), scale::kNoteNames.end(), key)
-                                - scale::kNoteNames.begin());
+    const int keyPosition = int(std::find(scale::kChromaticNames.begin(), scale::kChromaticNames.end(), key)
+                                - scale::kChromaticNames.begin());
     choose(state, int(modes::listEntries().indexOf(mode)), keyPosition);
 
     QCOMPARE(degreeNames(state), names);

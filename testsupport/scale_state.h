@@ -13,7 +13,7 @@ inline MainState stateWithScale(int mode, int key)
     MainState state;
     fillChromaticNames(state);
     state.modeList.entries = modes::listEntries();
-    for (const QString &name : scale::kNoteNames)
+    for (const QString &name : scale::kChromaticNames)
         state.keyList.entries.append(name);
     state.modeList.selected = mode;
     modeSelection(state);
