@@ -53,10 +53,11 @@ std::optional<QByteArray> argumentQtCannotHold(int argc, char *argv[])
     return std::nullopt;
 }
 
-int usageError(const ExportOptions &options, const QString &message)
+// The whole usage would scroll the message out of sight.
+int usageError(const QString &message)
 {
     printError(message);
-    std::fputs(qPrintable(options.helpText()), stderr);
+    std::fputs("Try 'tunovo-export --help'.\n", stderr);
     return kUsageError;
 }
 
@@ -79,13 +80,17 @@ int main(int argc, char *argv[])
     QString error;
     const std::optional<ExportPlan> plan = options.parse(QCoreApplication::arguments(), &error);
     if (!plan)
-        return usageError(options, error);
+        return usageError(error);
     if (options.helpAsked()) {
         std::fputs(qPrintable(options.helpText()), stdout);
         return 0;
     }
     if (options.versionAsked()) {
         std::printf("tunovo-export %s\n", TUNOVO_VERSION);
+        return 0;
+    }
+    if (options.instrumentsAsked()) {
+        std::fputs(ExportOptions::instrumentsText().toUtf8().constData(), stdout);
         return 0;
     }
     if (const std::optional<QByteArray> name = argumentQtCannotHold(argc, argv)) {

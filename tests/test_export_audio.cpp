@@ -19,6 +19,8 @@ namespace {
 // A sine sample that starts and stops at once: program 1 on every key,
 // program 44 below middle C only (see make_tones_sf2.py).
 const QString kTonesFont = QStringLiteral(TUNOVO_TEST_DATA "/tones.sf2");
+// The same sine as pads that fade out over 3 s (program 90) and 60 s (95).
+const QString kPadsFont = QStringLiteral(TUNOVO_TEST_DATA "/pads.sf2");
 
 struct Wave {
     int channels = 0;
@@ -72,6 +74,20 @@ double loudness(const Wave &wave, double from, double to)
     }
     return count ? std::sqrt(sum / count) : 0;
 }
+
+// The loudest sample of either channel in the last frames of the file.
+int endPeak(const Wave &wave, qsizetype frames)
+{
+    const auto *samples = reinterpret_cast<const qint16 *>(wave.samples.constData());
+    const qsizetype total = wave.samples.size() / 2;
+    int peak = 0;
+    for (qsizetype i = qMax<qsizetype>(0, total - 2 * frames); i < total; ++i)
+        peak = qMax(peak, qAbs(int(qFromLittleEndian(samples[i]))));
+    return peak;
+}
+
+// -60 dBFS of 16-bit samples.
+constexpr int kSilentPeak = 33;
 
 // The left channel's frames where a sound starts after at least 50 ms of
 // silence.
@@ -133,6 +149,8 @@ private slots:
     void fourQuarterNotesLastTwoSecondsAndTheTail();
     void flacHoldsTheSameLength();
     void notesStartOnTimeAndTheAudioEndsWithTheLastNote();
+    void theTailLastsUntilTheSoundHasDiedAway_data();
+    void theTailLastsUntilTheSoundHasDiedAway();
     void aSilentInstrumentIsReported_data();
     void aSilentInstrumentIsReported();
     void silenceIsFoundBeforePlaying();
@@ -161,23 +179,26 @@ void TestExportAudio::fourQuarterNotesLastTwoSecondsAndTheTail()
     QCOMPARE(wave->sampleRate, 44100);
     QCOMPARE(wave->bitsPerSample, 16);
 
+    // The tail of the system's piano lasts until it has died away.
     const double seconds = wave->samples.size() / 4 / 44100.0;
-    QVERIFY2(qAbs(seconds - 3.0) < 0.005, qPrintable(QString::number(seconds)));
+    QVERIFY2(seconds > 2.0 && seconds <= 12.0, qPrintable(QString::number(seconds)));
+    QVERIFY(endPeak(*wave, 4096) < kSilentPeak);
     // Each note sounds while it is held.
     for (double start = 0; start < 2; start += 0.5) {
         const double rms = loudness(*wave, start + 0.05, start + 0.45);
         QVERIFY2(rms > 0.01, qPrintable(QStringLiteral("%1 s: %2").arg(start).arg(rms)));
     }
-    // The tail dies away into near silence.
-    QVERIFY(loudness(*wave, 2.9, 3.0) < loudness(*wave, 1.5, 2.0) / 10);
 }
 
-// The STREAMINFO block of a FLAC file gives its rate, channels and length.
+// The STREAMINFO block of a FLAC file gives its rate, channels and length:
+// those of the WAV file.
 void TestExportAudio::flacHoldsTheSameLength()
 {
     const QString path = m_dir.filePath(QStringLiteral("four.flac"));
+    const QString wavePath = m_dir.filePath(QStringLiteral("same.wav"));
     const exportprocess::Run run = exportprocess::run({m_melody, path});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(exportprocess::run({m_melody, wavePath}).exitCode, 0);
     const QByteArray bytes = fixtures::readBytes(path);
     QVERIFY(bytes.startsWith("fLaC"));
     QCOMPARE(bytes.at(4) & 0x7F, 0);  // STREAMINFO comes first
@@ -187,13 +208,14 @@ void TestExportAudio::flacHoldsTheSameLength()
     const quint64 frames = info & 0xFFFFFFFFFull;
     QCOMPARE(sampleRate, 44100);
     QCOMPARE(channels, 2);
-    QVERIFY2(qAbs(frames / 44100.0 - 3.0) < 0.005, qPrintable(QString::number(frames)));
+    QCOMPARE(frames, quint64(readWave(fixtures::readBytes(wavePath)).value().samples.size() / 4));
 }
 
 // Four notes a second apart, each followed by a rest, the last rest filling
 // the measure: at 120 quarter notes a minute they start at 0, 1, 2 and 3 s
-// (44,100 frames apart, which falls between the synthesizer's blocks), and
-// the audio ends one second after the last note, at 4.5 s.
+// (44,100 frames apart, which falls between the synthesizer's blocks). The
+// test font's tones stop at once: the audio ends after the last note, at
+// 3.5 s, with no more than the reverberation's short fading.
 void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote()
 {
     const QString melody = m_dir.filePath(QStringLiteral("spaced.tnf"));
@@ -205,7 +227,8 @@ void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote()
     const std::optional<Wave> wave = readWave(fixtures::readBytes(path));
     QVERIFY(wave);
 
-    QCOMPARE(wave->samples.size() / 4, 4 * 44100 + 44100 / 2);
+    const qsizetype frames = wave->samples.size() / 4;
+    QVERIFY2(frames > 3 * 44100 + 44100 / 2 && frames < 4 * 44100 + 44100 / 2, qPrintable(QString::number(frames)));
     const QList<qsizetype> found = onsets(*wave);
     const QList<qsizetype> expected = {0, 44100, 88200, 132300};
     QCOMPARE(found.size(), expected.size());
@@ -213,6 +236,40 @@ void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote()
         QVERIFY2(qAbs(found.at(i) - expected.at(i)) <= 44,  // 1 ms
                  qPrintable(QStringLiteral("note %1 starts at frame %2, not %3")
                                 .arg(i).arg(found.at(i)).arg(expected.at(i))));
+}
+
+void TestExportAudio::theTailLastsUntilTheSoundHasDiedAway_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("shortest");  // the tail after the last note, in seconds
+    QTest::addColumn<double>("longest");
+    // A fade of 96 dB over 3 s from some -8 dBFS passes -60 dBFS after
+    // about 1.6 s: more than the second that a fixed tail would give.
+    QTest::newRow("a pad fading over 3 s") << QStringList{"--soundfont", kPadsFont, "--instrument", "90"} << 1.0 << 3.0;
+    // The melody has died away, the chords have not: a fade over 60 s is
+    // cut at 10 s, still sounding.
+    QTest::newRow("chords fading over 60 s")
+        << QStringList{"--soundfont", kPadsFont, "--instrument", "90", "--chords", "--chord-instrument", "95"}
+        << 10.0 << 10.0;
+    QTest::newRow("tones that stop at once") << QStringList{"--soundfont", kTonesFont} << 0.0 << 1.0;
+}
+
+// The four quarter notes end at 2 s; the audio goes on until every part is
+// below -60 dBFS, at most 10 s more.
+void TestExportAudio::theTailLastsUntilTheSoundHasDiedAway()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, shortest);
+    QFETCH(double, longest);
+    const QString path = m_dir.filePath(QStringLiteral("tail.wav"));
+    const exportprocess::Run run = exportprocess::run(options + QStringList{m_melody, path});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const std::optional<Wave> wave = readWave(fixtures::readBytes(path));
+    QVERIFY(wave);
+    const qsizetype tail = wave->samples.size() / 4 - 2 * 44100;
+    QVERIFY2(tail >= qsizetype(shortest * 44100) && tail <= qsizetype(longest * 44100),
+             qPrintable(QString::number(tail)));
+    QCOMPARE(endPeak(*wave, 1024) < kSilentPeak, longest < 10);
 }
 
 void TestExportAudio::aSilentInstrumentIsReported_data()

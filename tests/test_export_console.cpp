@@ -79,6 +79,8 @@ private slots:
     void usageErrorsWriteNothing_data();
     void usageErrorsWriteNothing();
     void helpListsOnlyWhatApplies();
+    void usageErrorPointsToTheHelp_data();
+    void usageErrorPointsToTheHelp();
     void soundLibraryMessagesOnlyWhenVerbose();
     void ctrlCDuringPlayEndsBySignal_data();
     void ctrlCDuringPlayEndsBySignal();
@@ -233,6 +235,29 @@ void TestExportConsole::helpListsOnlyWhatApplies()
         QVERIFY(run.out.contains("--verbose"));
         QVERIFY2(!run.out.contains("qml"), run.out.constData());
     }
+}
+
+void TestExportConsole::usageErrorPointsToTheHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{"--loud", "{dir}/melody.tnf", "{dir}/a.mid"}
+                                    << "Unknown option 'loud'.";
+    QTest::newRow("no output") << QStringList{"{dir}/melody.tnf"} << "a melody file and an output file are needed";
+    QTest::newRow("--clef in capitals") << QStringList{"--clef", "Tenor", "{dir}/melody.tnf", "{dir}/a.musicxml"}
+                                        << "--clef takes treble, bass, alto, tenor or treble-8";
+}
+
+// The message, and where the usage is: the whole usage would scroll the
+// message out of sight.
+void TestExportConsole::usageErrorPointsToTheHelp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = runExport(withDir(arguments, m_dir->path()));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QStringLiteral("tunovo-export: %1\nTry 'tunovo-export --help'.\n").arg(message));
+    QCOMPARE(run.out, QByteArray());
 }
 
 void TestExportConsole::soundLibraryMessagesOnlyWhenVerbose()

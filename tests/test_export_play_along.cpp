@@ -109,6 +109,7 @@ void TestExportPlayAlong::partIsWrittenForThePlayer_data()
     row("as it was", cMajor, {}, "G2", "0", "", "C4:1 E4:1 G4:1 C5:1");
     row("--clef bass", cMajor, {"--clef", "bass"}, "F4", "0", "", "C4:1 E4:1 G4:1 C5:1");
     row("--clef alto", cMajor, {"--clef", "alto"}, "C3", "0", "", "C4:1 E4:1 G4:1 C5:1");
+    row("--clef tenor", cMajor, {"--clef", "tenor"}, "C4", "0", "", "C4:1 E4:1 G4:1 C5:1");
     row("--clef treble-8", cMajor, {"--clef", "treble-8"}, "G2-1", "0", "", "C4:1 E4:1 G4:1 C5:1");
     row("--octave -1 takes the bass clef", cMajor, {"--octave", "-1"}, "F4", "0", "", "C3:1 E3:1 G3:1 C4:1");
     row("--octave -1 in the treble clef", cMajor, {"--octave=-1", "--clef", "treble"}, "G2", "0", "",
@@ -128,9 +129,22 @@ void TestExportPlayAlong::partIsWrittenForThePlayer_data()
         "Bb");
     row("--transpose 12", cMajor, {"--transpose", "12"}, "G2", "0", "0 0 -1", "C5:1 E5:1 G5:1 C6:1");
     row("--transpose -12", cMajor, {"--transpose", "-12"}, "G2", "0", "0 0 1", "C3:1 E3:1 G3:1 C4:1");
+    // Beyond the octave: a tenor saxophone's major ninth, a baritone
+    // saxophone's major thirteenth, a glockenspiel's two octaves down.
+    row("--transpose 14", cMajor, {"--transpose", "14"}, "G2", "2", "-1 -2 -1", "D5:1 F#5:1 A5:1 D6:1");
+    row("--transpose 21", cMajor, {"--transpose", "21"}, "G2", "3", "-5 -9 -1", "A5:1 C#6:1 E6:1 A6:1");
+    row("--transpose -24", cMajor, {"--transpose=-24"}, "G2", "0", "0 0 2", "C2:1 E2:1 G2:1 C3:1");
+    row("--transpose -13", cMajor, {"--transpose=-13"}, "G2", "5", "1 1 1", "B2:1 D#3:1 F#3:1 B3:1");
+    // Concert F# Major a major sixth up: nine sharps are three flats.
+    row("--transpose 9 from F# Major", melody("4/4", "Major", "F#/Gb", {"F#/Gb", "A#/Bb", "C#/Db", "^F#/Gb"}),
+        {"--transpose", "9", "--chords"}, "G2", "-3", "-5 -9", "Eb5:1 G5:1 Bb5:1 Eb6:1", "Eb", "F\u266f Major");
     // E Locrian a semitone up is F Locrian, which keeps its F: six flats.
     row("--transpose 1 into F Locrian", melody("4/4", "Locrian", "E", {"E", "F", "G", "A#/Bb"}),
         {"--transpose", "1", "--chords"}, "G2", "-6", "-1 -1", "F4:1 Gb4:1 Ab4:1 Cb5:1", "Fdim", "E Locrian");
+    // B Major on a B-flat clarinet: seven sharps are five flats, D-flat
+    // Major; the transposition stays the clarinet's major second.
+    row("--transpose 2 from B Major", melody("4/4", "Major", "B", {"B", "D#/Eb", "F#/Gb", "^B"}),
+        {"--transpose", "2", "--chords"}, "G2", "-5", "-1 -2", "Db5:1 F5:1 Ab5:1 Db6:1", "Db", "B Major");
 }
 
 void TestExportPlayAlong::partIsWrittenForThePlayer()
@@ -156,7 +170,7 @@ void TestExportPlayAlong::partIsWrittenForThePlayer()
     QCOMPARE(part.transpose, transpose);
     QCOMPARE(part.notes, notes);
     QCOMPARE(part.chords, QStringList{chord});
-    QVERIFY(xml.contains(QStringLiteral(">%1</credit-words>").arg(subtitle).toUtf8()));
+    QVERIFY(xml.contains(QStringLiteral("\n%1</credit-words>").arg(subtitle).toUtf8()));
 }
 
 // At its own octave the contrabass of the test font is silent, and the
@@ -185,7 +199,8 @@ void TestExportPlayAlong::anOctaveDownMakesTheContrabassHeard()
 
 // Four quarter notes at 120 a minute behind a measure of count-in: the
 // chords and bass start at two seconds, and the audio lasts the count-in,
-// the melody's measure and the tail.
+// the melody's measure and the tail, which for the test font's tones that
+// stop at once is no more than the reverberation's short fading.
 void TestExportPlayAlong::countInComesBeforeTheMusic()
 {
     const QString path = m_dir->filePath(QStringLiteral("counted.wav"));
@@ -193,7 +208,8 @@ void TestExportPlayAlong::countInComesBeforeTheMusic()
         exportprocess::run({"--soundfont", kTonesFont, "--count-in", "--chords", "--bass", m_melody, path});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QByteArray samples = waveSamples(fixtures::readBytes(path));
-    QCOMPARE(samples.size() / 4, 5 * 44100);
+    QVERIFY2(samples.size() / 4 > 4 * 44100 && samples.size() / 4 < 5 * 44100,
+             qPrintable(QString::number(samples.size() / 4)));
     QVERIFY2(qAbs(firstSound(samples) - 2 * 44100) <= 64, qPrintable(QString::number(firstSound(samples))));
 }
 
@@ -207,10 +223,10 @@ void TestExportPlayAlong::optionsOutOfRangeAreUsageErrors_data()
     row("--octave 4", {"--octave", "4"}, "--octave takes a whole number from -3 to 3");
     row("--octave -4", {"--octave", "-4"}, "--octave takes");
     row("--octave low", {"--octave", "low"}, "--octave takes");
-    row("--transpose 13", {"--transpose", "13"}, "--transpose takes a whole number from -12 to 12");
-    row("--transpose -13", {"--transpose=-13"}, "--transpose takes");
+    row("--transpose 25", {"--transpose", "25"}, "--transpose takes a whole number from -24 to 24");
+    row("--transpose -25", {"--transpose=-25"}, "--transpose takes");
     row("--transpose 1.5", {"--transpose", "1.5"}, "--transpose takes");
-    row("--clef tenor", {"--clef", "tenor"}, "--clef takes treble, bass, alto or treble-8");
+    row("--clef soprano", {"--clef", "soprano"}, "--clef takes treble, bass, alto, tenor or treble-8");
     row("--clef Treble", {"--clef", "Treble"}, "--clef takes");
     row("--chord-instrument 0", {"--chords", "--chord-instrument", "0"}, "--chord-instrument takes a whole number from 1 to 128");
     row("--bass-instrument 129", {"--bass", "--bass-instrument", "129"}, "--bass-instrument takes a whole number from 1 to 128");
@@ -227,7 +243,7 @@ void TestExportPlayAlong::optionsOutOfRangeAreUsageErrors()
     const exportprocess::Run run = exportprocess::run(QStringList{m_melody, output} + options);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("tunovo-export: ") + message), qPrintable(run.err));
-    QVERIFY(run.err.contains(QStringLiteral("Usage: ")));
+    QVERIFY(run.err.endsWith(QStringLiteral("\nTry 'tunovo-export --help'.\n")));
     QVERIFY(!QFileInfo::exists(output));
 }
 
@@ -309,8 +325,8 @@ void TestExportPlayAlong::optionsComposeWithSeveralFilesAndStandardOutput()
 }
 
 // Playing into ALSA's null device: the count-in adds a measure to the
-// time played (at 300 a minute, 0.8 s before the measure of the melody and
-// the second of tail), and the silent contrabass is named with its octave.
+// time played (at 300 a minute, 0.8 s before the measure of the melody),
+// and the silent contrabass is named with its octave.
 void TestExportPlayAlong::playingCountsInAndNamesTheOctave()
 {
     QProcess process;
@@ -327,7 +343,7 @@ void TestExportPlayAlong::playingCountsInAndNamesTheOctave()
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY2(clock.elapsed() >= 2600, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 1600, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(err.contains(QStringLiteral("try --octave -1,")), qPrintable(err));
 }
 

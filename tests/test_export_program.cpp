@@ -309,6 +309,8 @@ void TestExportProgram::wrongOptionsGiveTheUsage_data()
     row("tempo not a number", {"--tempo", "fast", "{dir}/melody.tnf", "{dir}/a.mid"}, "--tempo takes");
     row("instrument 0", {"--instrument", "0", "{dir}/melody.tnf", "{dir}/a.mid"}, "--instrument takes");
     row("instrument 129", {"--instrument", "129", "{dir}/melody.tnf", "{dir}/a.mid"}, "--instrument takes");
+    row("instrument unknown", {"--instrument", "Clarinet", "{dir}/melody.tnf", "{dir}/a.mid"},
+        "--instrument takes a name that --instruments lists or a whole number from 1 to 128");
     row("option without value", {"{dir}/melody.tnf", "{dir}/a.mid", "--tempo"}, "Missing value");
 }
 
@@ -321,7 +323,9 @@ void TestExportProgram::wrongOptionsGiveTheUsage()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("tunovo-export: ")), qPrintable(run.err));
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QVERIFY(run.err.contains(QStringLiteral("Usage: ")));
+    // The message and where to find the usage, which would hide it.
+    QVERIFY2(run.err.endsWith(QStringLiteral("\nTry 'tunovo-export --help'.\n")), qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 2);
     QCOMPARE(entriesOf(m_dir->path()), before);
 }
 

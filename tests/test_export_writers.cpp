@@ -283,7 +283,8 @@ void TestExportWriters::midiReadsBackTheSameNotes()
 }
 
 // The metronome mark counts the beat: a dotted quarter in 6/8, a half note
-// in 2/2; the tempo that sounds stays in quarter notes.
+// in 2/2, in whole beats a minute (the nearest, a half up); the tempo that
+// sounds stays in quarter notes.
 void TestExportWriters::tempoFollowsTheBeat_data()
 {
     QTest::addColumn<QString>("time");
@@ -296,9 +297,10 @@ void TestExportWriters::tempoFollowsTheBeat_data()
     QTest::newRow("3/4") << "3/4" << 60 << "quarter" << false << "60" << 24;
     QTest::newRow("7/4") << "7/4" << 200 << "quarter" << false << "200" << 24;
     QTest::newRow("6/8 at 120") << "6/8" << 120 << "quarter" << true << "80" << 36;
-    QTest::newRow("6/8 at 100") << "6/8" << 100 << "quarter" << true << "66.7" << 36;
+    QTest::newRow("6/8 at 100") << "6/8" << 100 << "quarter" << true << "67" << 36;
+    QTest::newRow("6/8 at 20") << "6/8" << 20 << "quarter" << true << "13" << 36;
     QTest::newRow("2/2 at 90") << "2/2" << 90 << "half" << false << "45" << 48;
-    QTest::newRow("2/2 at 121") << "2/2" << 121 << "half" << false << "60.5" << 48;
+    QTest::newRow("2/2 at 121") << "2/2" << 121 << "half" << false << "61" << 48;
 }
 
 void TestExportWriters::tempoFollowsTheBeat()
@@ -339,12 +341,13 @@ void TestExportWriters::scoreIsComplete_data()
     QTest::newRow("D Dorian, piano") << "Dorian" << "D" << 1 << "D Dorian" << "Acoustic Grand Piano";
     QTest::newRow("F Locrian, violin") << "Locrian" << "F" << 41 << "F Locrian" << "Violin";
     QTest::newRow("E Phrygian, contrabass") << "Phygian" << "E" << 44 << "E Phrygian" << "Contrabass";
-    QTest::newRow("C#/Db Major, gunshot") << "Major" << "C#/Db" << 128 << "Db Major" << "Gunshot";
-    QTest::newRow("D#/Eb Minor, honky-tonk") << "Minor" << "D#/Eb" << 4 << "D# Minor" << "Honky-tonk Piano";
+    QTest::newRow("C#/Db Major, gunshot") << "Major" << "C#/Db" << 128 << "D\u266d Major" << "Gunshot";
+    QTest::newRow("D#/Eb Minor, honky-tonk") << "Minor" << "D#/Eb" << 4 << "D\u266f Minor" << "Honky-tonk Piano";
 }
 
-// Title and subtitle, the instrument's name, who wrote the file and when,
-// and the final bar line.
+// Title and subtitle, one text of two lines so that they cannot be drawn
+// over each other, the instrument's name, who wrote the file and when, and
+// the final bar line.
 void TestExportWriters::scoreIsComplete()
 {
     QFETCH(QString, mode);
@@ -362,19 +365,20 @@ void TestExportWriters::scoreIsComplete()
     QCOMPARE(textOf(xml, QStringLiteral("software")), QStringLiteral("tunovo-export " TUNOVO_VERSION));
     QCOMPARE(textOf(xml, QStringLiteral("encoding-date")), QDate::currentDate().toString(Qt::ISODate));
 
-    QMap<QString, QString> credits;
+    QStringList creditTypes;
+    QStringList words;
     QXmlStreamReader reader(xml);
-    QString creditType;
     while (!reader.atEnd()) {
         if (!reader.readNextStartElement())
             continue;
         if (reader.name() == u"credit-type")
-            creditType = reader.readElementText();
+            creditTypes.append(reader.readElementText());
         else if (reader.name() == u"credit-words")
-            credits.insert(creditType, reader.readElementText());
+            words.append(reader.readElementText());
     }
-    QCOMPARE(credits.value(QStringLiteral("title")), QStringLiteral("melody"));
-    QCOMPARE(credits.value(QStringLiteral("subtitle")), subtitle);
+    QCOMPARE(xml.count("<credit "), 1);
+    QCOMPARE(creditTypes, (QStringList{"title", "subtitle"}));
+    QCOMPARE(words, (QStringList{"melody", u'\n' + subtitle}));
 
     // The bar line closes the last measure, after its notes.
     const qsizetype lastMeasure = xml.lastIndexOf("<measure ");

@@ -3,6 +3,7 @@
 
 #include "export/writers/audio.h"
 #include "export/model/chords.h"
+#include "export/model/instruments.h"
 #include "export/writers/interruption.h"
 #include "export/job/melody_loading.h"
 #include "export/writers/midi_writer.h"
@@ -32,6 +33,7 @@ bool isAudio(ExportFormat format)
 }
 
 constexpr int kHighestMidiKey = 127;  // G9
+constexpr int kLowestWrittenKey = 12;  // C0: a score writes no lower octave
 
 // Checks what can be known before anything is written.
 QString checkScore(const Score &score, const ExportRequest &request)
@@ -39,13 +41,20 @@ QString checkScore(const Score &score, const ExportRequest &request)
     const Arrangement &arrangement = request.arrangement;
     if (!score.hasSound())
         return QStringLiteral("%1: the listing holds no note").arg(request.melodyPath);
-    const int writtenAbove = request.format == ExportFormat::MusicXml ? qMax(arrangement.transpose, 0) : 0;
+    const bool written = request.format == ExportFormat::MusicXml;
+    const int writtenAbove = written ? qMax(arrangement.transpose, 0) : 0;
     if (transposition::highestKey(score) + writtenAbove > kHighestMidiKey)
         return QStringLiteral("%1: --octave %2 takes the melody above G9, the highest note there is")
             .arg(request.melodyPath)
             .arg(arrangement.octave);
+    if (written && transposition::lowestKey(score) + arrangement.transpose < kLowestWrittenKey)
+        return QStringLiteral("%1: --octave %2 and --transpose %3 write the melody below C0, the lowest "
+                              "octave of a score")
+            .arg(request.melodyPath)
+            .arg(arrangement.octave)
+            .arg(arrangement.transpose);
     if ((isAudio(request.format) || request.outputPath.isEmpty())
-        && audio::seconds(score, request.performance, arrangement) > audio::kMaxSeconds)
+        && audio::seconds(score, request.performance, arrangement) + audio::kMaxTailSeconds > audio::kMaxSeconds)
         return QStringLiteral("the audio would last longer than 60 minutes");
     if (request.format == ExportFormat::Midi && !midi::fits(score, arrangement))
         return QStringLiteral("the melody is too long for a MIDI file");
@@ -270,9 +279,12 @@ ExportOutcome exportMelody(const ExportRequest &request)
     if (!source)
         return outcome;
     Score score = buildScore(*source, &outcome.warnings);
-    transposition::shiftOctaves(score, request.arrangement.octave);
+    Arrangement asked = request.arrangement;
+    if (asked.fitOctave && asked.instrument)
+        asked.octave = instruments::fittingOctave(score, *asked.instrument);
+    transposition::shiftOctaves(score, asked.octave);
     ExportRequest arranged = request;
-    arranged.arrangement = arrange(*source, score, request.arrangement, &outcome.warnings);
+    arranged.arrangement = arrange(*source, score, asked, &outcome.warnings);
     outcome.error = checkScore(score, arranged);
     if (!outcome.error.isEmpty())
         return outcome;

@@ -2,6 +2,7 @@
 #include "export/job/export_options.h"
 
 #include "export/model/general_midi.h"
+#include "export/model/instruments.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,21 +33,6 @@ const QString kNoMxl = QStringLiteral(
 bool isExistingFolder(const QString &path)
 {
     return path != kStandardStream && QFileInfo(path).isDir();
-}
-
-std::optional<Clef> clefNamed(const QString &name)
-{
-    static const std::array<std::pair<QLatin1String, Clef>, 4> kClefs = {{
-        {QLatin1String("treble"), Clef::Treble},
-        {QLatin1String("bass"), Clef::Bass},
-        {QLatin1String("alto"), Clef::Alto},
-        {QLatin1String("treble-8"), Clef::TrebleOctaveDown},
-    }};
-    for (const auto &[clefName, clef] : kClefs) {
-        if (name == clefName)
-            return clef;
-    }
-    return std::nullopt;
 }
 
 // An option that takes a whole number, "n" in the help. The description's
@@ -84,9 +70,14 @@ ExportOptions::ExportOptions()
               QStringLiteral("Quarter notes a minute, %1 to %2 (default %3).")
                   .arg(kSlowestTempo).arg(kFastestTempo).arg(Performance().tempo),
               QStringLiteral("bpm"), QString::number(Performance().tempo))
-    , m_instrument(programOption("instrument",
-                                 QStringLiteral("General MIDI program, %1 to %2 (default %3, piano)."),
-                                 Performance().program))
+    , m_instrument(QStringLiteral("instrument"),
+                   QStringLiteral("The melody's instrument: a name from --instruments, which also "
+                                  "chooses the part's clef, transposition and octave, or a General MIDI "
+                                  "program, %1 to %2 (default %3, piano).")
+                       .arg(generalmidi::kFirstProgram).arg(generalmidi::kLastProgram).arg(Performance().program),
+                   QStringLiteral("name|n"), QString::number(Performance().program))
+    , m_instruments(QStringLiteral("instruments"),
+                    QStringLiteral("Lists the instruments that --instrument knows by name."))
     , m_soundFont(QStringLiteral("soundfont"),
                   QStringLiteral("Sound font for audio and playing (default: the system's General "
                                  "MIDI sound font)."),
@@ -114,16 +105,17 @@ ExportOptions::ExportOptions()
                 QStringLiteral("One measure of clicks before the melody in MIDI, audio and playing."))
     , m_octave(numberOption("octave",
                             QStringLiteral("Octaves the melody sounds higher (negative: lower), %1 to %2 "
-                                           "(default %3)."),
+                                           "(default %3; with a named --instrument, the octave that "
+                                           "fits its range best)."),
                             kLowestOctave, kHighestOctave, Arrangement().octave))
     , m_clef(QStringLiteral("clef"),
-             QStringLiteral("The melody's clef in MusicXML: treble, bass, alto or treble-8 (default: "
-                            "treble, bass for a negative --octave)."),
+             QStringLiteral("The melody's clef in MusicXML: %1 (default: the named --instrument's, "
+                            "else treble, bass for a negative --octave).").arg(clefNames()),
              QStringLiteral("clef"))
     , m_transpose(numberOption("transpose",
                                QStringLiteral("Semitones the MusicXML part is written above its sound, for a "
-                                              "transposing instrument, %1 to %2 (default %3; 2 for a B-flat "
-                                              "clarinet)."),
+                                              "transposing instrument, %1 to %2 (default %3, or the named "
+                                              "--instrument's: 2 for a B-flat clarinet)."),
                                -kMostTransposition, kMostTransposition, Arrangement().transpose))
 {
     // Qt's --help-all would list options of Qt's own that do not apply here.
@@ -131,7 +123,7 @@ ExportOptions::ExportOptions()
     m_parser.setApplicationDescription(QStringLiteral(
         "Exports a Tunovo melody file as MIDI, MusicXML, WAV or FLAC, or plays it. Several "
         "melody files are exported into the folder named last, each under its own name."));
-    m_parser.addOptions({m_help, m_helpAll, m_version, m_format, m_tempo, m_instrument, m_soundFont,
+    m_parser.addOptions({m_help, m_helpAll, m_version, m_format, m_tempo, m_instrument, m_instruments, m_soundFont,
                          m_play, m_verbose, m_chords, m_chordInstrument, m_bass, m_bassInstrument,
                          m_countIn, m_octave, m_clef, m_transpose});
     m_parser.addPositionalArgument(QStringLiteral("MELODY"),
@@ -149,7 +141,7 @@ std::optional<ExportPlan> ExportOptions::parse(const QStringList &arguments, QSt
         *error = m_parser.errorText();
         return std::nullopt;
     }
-    if (helpAsked() || versionAsked())
+    if (helpAsked() || versionAsked() || instrumentsAsked())
         return ExportPlan{};
     return plan(error);
 }
@@ -167,7 +159,7 @@ std::optional<ExportFormat> ExportOptions::chosenFormat(QString *error) const
     return format;
 }
 
-std::optional<Arrangement> ExportOptions::chosenArrangement(QString *error) const
+std::optional<Arrangement> ExportOptions::chosenArrangement(const Instrument *instrument, QString *error) const
 {
     Arrangement arrangement;
     arrangement.chordSymbols = m_parser.isSet(m_chords);
@@ -178,6 +170,7 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(QString *error) cons
     const std::optional<int> octave = numberIn(m_parser.value(m_octave), kLowestOctave, kHighestOctave);
     const std::optional<int> transpose = numberIn(m_parser.value(m_transpose), -kMostTransposition,
                                                   kMostTransposition);
+    const std::optional<Clef> clef = clefNamed(m_parser.value(m_clef));
     QString problem;
     if (!chordProgram)
         problem = QStringLiteral("--chord-instrument takes a whole number ") + programRange();
@@ -189,6 +182,8 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(QString *error) cons
         problem = QStringLiteral("--transpose takes a whole number from %1 to %2")
                      .arg(-kMostTransposition)
                      .arg(kMostTransposition);
+    else if (m_parser.isSet(m_clef) && !clef)
+        problem = QStringLiteral("--clef takes ") + clefNames();
     // An instrument for a part that is not played would be quietly ignored.
     else if (m_parser.isSet(m_chordInstrument) && !arrangement.chordSymbols)
         problem = QStringLiteral("--chord-instrument needs --chords");
@@ -202,12 +197,16 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(QString *error) cons
     arrangement.bassProgram = *bassProgram;
     arrangement.octave = *octave;
     arrangement.transpose = *transpose;
-    if (m_parser.isSet(m_clef)) {
-        arrangement.clef = clefNamed(m_parser.value(m_clef));
-        if (!arrangement.clef) {
-            *error = QStringLiteral("--clef takes treble, bass, alto or treble-8");
-            return std::nullopt;
-        }
+    if (m_parser.isSet(m_clef))
+        arrangement.clef = clef;
+    // The instrument's own values, where the command line gives none.
+    arrangement.instrument = instrument;
+    if (instrument) {
+        arrangement.fitOctave = !m_parser.isSet(m_octave);
+        if (!m_parser.isSet(m_clef))
+            arrangement.clef = instrument->clef;
+        if (!m_parser.isSet(m_transpose))
+            arrangement.transpose = instrument->written;
     }
     return arrangement;
 }
@@ -220,16 +219,20 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
     plan.verbose = m_parser.isSet(m_verbose);
 
     const std::optional<int> bpm = numberIn(m_parser.value(m_tempo), kSlowestTempo, kFastestTempo);
-    const std::optional<int> program = numberIn(m_parser.value(m_instrument), generalmidi::kFirstProgram, generalmidi::kLastProgram);
+    const Instrument *instrument = instruments::named(m_parser.value(m_instrument));
+    const std::optional<int> program = instrument
+        ? instrument->program
+        : numberIn(m_parser.value(m_instrument), generalmidi::kFirstProgram, generalmidi::kLastProgram);
     if (!bpm || !program) {
         *error = !bpm ? QStringLiteral("--tempo takes a whole number from %1 to %2").arg(kSlowestTempo).arg(kFastestTempo)
-                      : QStringLiteral("--instrument takes a whole number ") + programRange();
+                      : QStringLiteral("--instrument takes a name that --instruments lists or a whole number ")
+                + programRange();
         return std::nullopt;
     }
     ExportRequest request;
     request.performance = {*bpm, *program};
     request.soundFont = m_parser.value(m_soundFont);
-    const std::optional<Arrangement> arrangement = chosenArrangement(error);
+    const std::optional<Arrangement> arrangement = chosenArrangement(instrument, error);
     if (!arrangement)
         return std::nullopt;
     request.arrangement = *arrangement;
@@ -304,4 +307,27 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
         plan.requests.push_back(request);
     }
     return plan;
+}
+
+QString ExportOptions::instrumentsText()
+{
+    // The part name is the last column: its ♭ takes one column but three bytes.
+    QString text = QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                       .arg(QStringLiteral("name"), -16)
+                       .arg(QStringLiteral("GM"), 3)
+                       .arg(QStringLiteral("written"), 7)
+                       .arg(QStringLiteral("clef"), -8)
+                       .arg(QStringLiteral("range"), -7)
+                       .arg(QStringLiteral("part name"));
+    for (const Instrument &instrument : instruments::all()) {
+        text += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                    .arg(QLatin1String(instrument.name), -16)
+                    .arg(instrument.program, 3)
+                    .arg(instrument.written > 0 ? QStringLiteral("+%1").arg(instrument.written)
+                                                : QString::number(instrument.written), 7)
+                    .arg(clefName(instrument.clef), -8)
+                    .arg(QStringLiteral("%1-%2").arg(instrument.lowest).arg(instrument.highest), -7)
+                    .arg(QString::fromUtf8(instrument.partName));
+    }
+    return text;
 }

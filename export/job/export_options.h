@@ -28,12 +28,15 @@ public:
 
     bool helpAsked() const { return m_parser.isSet(m_help) || m_parser.isSet(m_helpAll); }
     bool versionAsked() const { return m_parser.isSet(m_version); }
+    bool instrumentsAsked() const { return m_parser.isSet(m_instruments); }
     QString helpText() const { return m_parser.helpText(); }
+    // The table of instruments that --instruments prints.
+    static QString instrumentsText();
 
 private:
     std::optional<ExportPlan> plan(QString *error) const;
     std::optional<ExportFormat> chosenFormat(QString *error) const;
-    std::optional<Arrangement> chosenArrangement(QString *error) const;
+    std::optional<Arrangement> chosenArrangement(const Instrument *instrument, QString *error) const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
@@ -42,6 +45,7 @@ private:
     QCommandLineOption m_format;
     QCommandLineOption m_tempo;
     QCommandLineOption m_instrument;
+    QCommandLineOption m_instruments;
     QCommandLineOption m_soundFont;
     QCommandLineOption m_play;
     QCommandLineOption m_verbose;

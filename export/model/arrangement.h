@@ -7,8 +7,11 @@
 #include <vector>
 
 // The clef of the melody's part: treble-8 is the tenor's treble clef, which
-// sounds an octave below the written note.
-enum class Clef { Treble, Bass, Alto, TrebleOctaveDown };
+// sounds an octave below the written note; tenor the C clef on the fourth
+// line.
+enum class Clef { Treble, Bass, Alto, Tenor, TrebleOctaveDown };
+
+struct Instrument;
 
 // What a player asks for beside the bare melody: chords and a bass to play
 // along with, a measure of clicks to count in, and the melody's part in the
@@ -19,7 +22,9 @@ struct Arrangement {
     bool bass = false;          // a bass part in the score and in sound
     int bassProgram = 33;       // Acoustic Bass
     bool countIn = false;
+    const Instrument *instrument = nullptr;  // a real instrument's part, or a bare program
     int octave = 0;             // octaves the melody sounds above its listing
+    bool fitOctave = false;     // the octave is chosen for the instrument's range instead
     std::optional<Clef> clef;   // none: treble, or bass for a melody moved down
     int transpose = 0;          // semitones the melody is written above its sound
     // The chords chosen for the melody, one a measure; empty when the melody
@@ -33,4 +38,4 @@ struct Arrangement {
 
 inline constexpr int kLowestOctave = -3;
 inline constexpr int kHighestOctave = 3;
-inline constexpr int kMostTransposition = 12;
+inline constexpr int kMostTransposition = 24;

@@ -33,19 +33,23 @@ int rootLetter(const KeySignature &key)
     return letterIndex(spelling::spell(60 + key.root, key).step);
 }
 
+// The fifths that an interval moves a key by: each semitone is seven
+// fifths; within the octave +2 for a B-flat instrument, +3 for an E-flat,
+// +1 for an F and -3 for an A one, from five flats to six sharps.
+int fifthsOf(int semitones)
+{
+    const int fifths = mod(semitones * 7, 12);
+    return fifths > 6 ? fifths - 12 : fifths;
+}
+
 // Letters between the sounding root and the written one, up for a part
-// written higher: the count of the two (0 or 7 apart for the same letter)
-// nearest to the semitones' share of the octave.
+// written higher: of the counts that reach the written root's letter, the
+// one nearest to the semitones' share of the octaves.
 int letterSteps(const KeySignature &soundingKey, int semitones)
 {
     const int apart = mod(rootLetter(writtenKey(soundingKey, semitones)) - rootLetter(soundingKey), 7);
     const double share = semitones * 7 / 12.0;
-    int best = apart - 7;
-    for (const int steps : {apart, apart + 7}) {
-        if (std::abs(steps - share) < std::abs(best - share))
-            best = steps;
-    }
-    return best;
+    return apart + 7 * int(std::lround((share - apart) / 7));
 }
 
 }  // namespace
@@ -70,14 +74,30 @@ int highestKey(const Score &score)
     return highest;
 }
 
-KeySignature writtenKey(const KeySignature &soundingKey, int semitones)
+int lowestKey(const Score &score)
 {
-    return spelling::keySignature(mod(soundingKey.root + semitones, 12), soundingKey.modeIndex);
+    int lowest = 128;
+    for (const ScoreNote &note : score.notes) {
+        if (!note.rest)
+            lowest = std::min(lowest, note.pitch.midi);
+    }
+    return lowest;
 }
 
-Interval writtenToSounding(const KeySignature &soundingKey, int semitones)
+KeySignature writtenKey(const KeySignature &soundingKey, int semitones)
 {
-    const int steps = letterSteps(soundingKey, semitones);
+    int fifths = soundingKey.fifths + fifthsOf(semitones);
+    if (fifths > 6)
+        fifths -= 12;
+    else if (fifths < -6)
+        fifths += 12;
+    return {fifths, soundingKey.modeIndex, mod(soundingKey.root + semitones, 12)};
+}
+
+Interval writtenToSounding(int semitones)
+{
+    // Each fifth is four letters up; the octaves below or above add seven.
+    const int steps = mod(4 * fifthsOf(semitones), 7) + 7 * ((semitones - mod(semitones, 12)) / 12);
     // Whole octaves go apart, as notation programs expect.
     const int octaves = steps / 7;
     return {-(steps - 7 * octaves), -(semitones - 12 * octaves), -octaves};

@@ -44,7 +44,8 @@ constexpr int kPollMilliseconds = 20;
 // FluidSynth renders in blocks of 64 frames and starts a note given between
 // two blocks at the next one.
 constexpr int kBlockFrames = 64;
-// Below this peak (-60 dBFS of 16-bit samples) the melody cannot be heard.
+// Below this peak (-60 dBFS of 16-bit samples) the melody cannot be heard,
+// and the tail has died away.
 constexpr int kAudiblePeak = 33;
 // Before playing, the first minute tells whether the instrument can be heard
 // without making a long melody wait.
@@ -103,8 +104,7 @@ std::vector<int> octavesToTry(int octave)
 
 double seconds(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
-    return double(accompaniment::soundingEnd(score, arrangement)) * 60.0 / (performance.tempo * kEighthsPerQuarter)
-        + kTailSeconds;
+    return double(accompaniment::soundingEnd(score, arrangement)) * 60.0 / (performance.tempo * kEighthsPerQuarter);
 }
 
 std::optional<QString> findSoundFont(const QString &requested, QString *error)
@@ -252,8 +252,6 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     for (const accompaniment::PlayedPart &part : parts)
         m_api.fluid_synth_program_change(m_synth, part.channel, part.program - 1);
     const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
-    const qint64 frames = std::min(maxFrames, std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth)
-                                                  + kTailSeconds * kSampleRate);
     // Each event is given at the block boundary nearest its time, so that a
     // note starts within half a block (0.7 ms) of it.
     const auto blockFrame = [framesPerEighth](qint64 eighths) {
@@ -282,8 +280,12 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
         return a.frame < b.frame || (a.frame == b.frame && !a.on && b.on);
     });
+    // The tail starts when the last note has ended; the sound then dies away.
+    const qint64 tailStart = std::max(std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth),
+                                      events.empty() ? 0 : events.back().frame);
+    const qint64 frames = std::min(maxFrames, tailStart + qint64(kMaxTailSeconds) * kSampleRate);
 
-    // Rendered up to each event in turn, so the file has exactly its length.
+    // Rendered up to each event in turn, and in the tail chunk by chunk.
     std::vector<qint16> samples(2 * kFramesPerChunk);
     auto next = events.cbegin();
     for (qint64 frame = 0; frame < frames;) {
@@ -296,17 +298,24 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
         qint64 until = std::min(frames, frame + kFramesPerChunk);
         if (next != events.cend())
             until = std::min(until, next->frame);
+        if (frame < tailStart)
+            until = std::min(until, tailStart);
         const int length = int(until - frame);
         m_api.fluid_synth_write_s16(m_synth, length, samples.data(), 0, 2, samples.data(), 1, 2);
         m_framesRendered += length;
+        int chunkPeak = 0;
         for (int i = 0; i < 2 * length; ++i)
-            *peak = std::max(*peak, std::abs(int(samples[i])));
+            chunkPeak = std::max(chunkPeak, std::abs(int(samples[i])));
+        *peak = std::max(*peak, chunkPeak);
         if (interrupted()) {
             *error = QStringLiteral("interrupted");
             return false;
         }
         if (!sink(samples.data(), length, error))
             return false;
+        // A whole chunk below -60 dBFS: every part has died away.
+        if (frame >= tailStart && chunkPeak < kAudiblePeak)
+            break;
         frame = until;
     }
     return true;
@@ -332,10 +341,17 @@ bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *erro
         && m_api.fluid_player_play(player) == FLUID_OK;
     if (started) {
         // The player keeps its status at "playing" for a while after the
-        // last note; the melody's own length tells when the tail is over.
+        // last note; the melody's own length tells when the notes are over,
+        // the voices when their sound has died away.
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < qint64(seconds * 1000) && !interrupted())
+        const auto sounding = [&] {
+            const qint64 elapsed = clock.elapsed();
+            return elapsed < qint64(seconds * 1000)
+                || (elapsed < qint64((seconds + kMaxTailSeconds) * 1000)
+                    && m_api.fluid_synth_get_active_voice_count(m_synth) > 0);
+        };
+        while (sounding() && !interrupted())
             QThread::msleep(kPollMilliseconds);
         m_api.fluid_player_stop(player);
     } else {

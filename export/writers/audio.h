@@ -21,14 +21,16 @@ struct FluidApi;
 namespace audio {
 
 inline constexpr int kSampleRate = 44100;
-inline constexpr int kTailSeconds = 1;
+// After the last note the sound dies away: the audio goes on until it is
+// below -60 dBFS, for at most kMaxTailSeconds.
+inline constexpr int kMaxTailSeconds = 10;
 inline constexpr double kMaxSeconds = 60 * 60;
 
 using FileType = SoundFile::Type;
 
-// The length of the audio of a score: up to the end of its last sounding
+// The length of the music of a score: up to the end of its last sounding
 // note, count-in, chords and bass included (rests after it are not
-// rendered), and the tail.
+// rendered). The audio adds the tail.
 double seconds(const Score &score, const Performance &performance, const Arrangement &arrangement = {});
 
 // The sound font to use: the one asked for, else the system's General MIDI
@@ -53,15 +55,15 @@ public:
     // first minute to nowhere; empty when the melody can be heard.
     QString silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement = {});
     // Plays a MIDI file through the sound device for the given seconds (its
-    // length and tail), or until Ctrl+C.
+    // length) and until its sound has died away, or until Ctrl+C.
     bool play(const QByteArray &midiFile, double seconds, QString *error);
 
 private:
     using Sink = std::function<bool(const qint16 *samples, int frames, QString *error)>;
 
     explicit Synthesizer(const FluidApi &api) : m_api(api) {}
-    // Renders the score chunk by chunk into sink, up to its end or
-    // maxFrames; the loudest sample in peak.
+    // Renders the score chunk by chunk into sink, up to the end of its
+    // tail or maxFrames; the loudest sample in peak.
     bool renderInto(const Score &score, const Performance &performance, const Arrangement &arrangement,
                     const Sink &sink, qint64 maxFrames, int *peak, QString *error);
     // The loudest sample of the melody alone, in its first minute.

@@ -25,6 +25,7 @@
     X(fluid_synth_noteoff)                                                                         \
     X(fluid_synth_all_sounds_off)                                                                  \
     X(fluid_synth_write_s16)                                                                       \
+    X(fluid_synth_get_active_voice_count)                                                          \
     X(new_fluid_audio_driver)                                                                      \
     X(delete_fluid_audio_driver)                                                                   \
     X(new_fluid_player)                                                                            \

@@ -23,6 +23,8 @@ ClefLook lookOf(Clef clef)
         return {"F", 4, 0};
     case Clef::Alto:
         return {"C", 3, 0};
+    case Clef::Tenor:
+        return {"C", 4, 0};
     case Clef::TrebleOctaveDown:
         return {"G", 2, -1};
     case Clef::Treble:
@@ -79,9 +81,9 @@ void writeClef(QXmlStreamWriter &xml, Clef clef)
     xml.writeEndElement();
 }
 
-void writeTranspose(QXmlStreamWriter &xml, const KeySignature &soundingKey, int semitones)
+void writeTranspose(QXmlStreamWriter &xml, int semitones)
 {
-    const transposition::Interval interval = transposition::writtenToSounding(soundingKey, semitones);
+    const transposition::Interval interval = transposition::writtenToSounding(semitones);
     xml.writeStartElement(QStringLiteral("transpose"));
     xml.writeTextElement(QStringLiteral("diatonic"), QString::number(interval.diatonic));
     xml.writeTextElement(QStringLiteral("chromatic"), QString::number(interval.chromatic));

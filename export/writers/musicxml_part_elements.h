@@ -15,6 +15,6 @@ void writeChordSymbol(QXmlStreamWriter &xml, const Chord &chord, const KeySignat
 void writeClef(QXmlStreamWriter &xml, Clef clef);
 
 // How a notation program plays a transposed part at its sounding pitch.
-void writeTranspose(QXmlStreamWriter &xml, const KeySignature &soundingKey, int semitones);
+void writeTranspose(QXmlStreamWriter &xml, int semitones);
 
 }  // namespace musicxml

@@ -7,6 +7,7 @@
 #include "core/version.h"
 #include "export/model/accompaniment.h"
 #include "export/model/general_midi.h"
+#include "export/model/instruments.h"
 #include "export/model/key_spelling.h"
 #include "export/model/transposition.h"
 
@@ -50,29 +51,23 @@ NoteSymbol symbolOf(int eighths)
 // of 2/2, the quarter note otherwise.
 struct Metronome {
     NoteSymbol beat;
-    QString perMinute;
+    int perMinute;
 };
 
-// Whole beats where they come out whole, one decimal otherwise.
-QString beatsAMinute(double value)
-{
-    const double rounded = std::round(value * 10) / 10;
-    return QString::number(rounded, 'f', rounded == std::floor(rounded) ? 0 : 1);
-}
-
+// A player sets a metronome to whole beats: the nearest one.
 Metronome metronomeOf(const TimeSignature &time, int quarterTempo)
 {
     if (time.is(6, 8))
-        return {{"quarter", true}, beatsAMinute(quarterTempo * 2.0 / 3)};
+        return {{"quarter", true}, int(std::lround(quarterTempo * 2.0 / 3))};
     if (time.is(2, 2))
-        return {{"half", false}, beatsAMinute(quarterTempo / 2.0)};
-    return {{"quarter", false}, QString::number(quarterTempo)};
+        return {{"half", false}, int(std::lround(quarterTempo / 2.0))};
+    return {{"quarter", false}, quarterTempo};
 }
 
 QString keyTitle(const KeySignature &key)
 {
     const SpelledPitch root = spelling::spell(60 + key.root, key);
-    const QString accidental(qAbs(root.alter), root.alter > 0 ? u'#' : u'b');
+    const QString accidental(qAbs(root.alter), root.alter > 0 ? u'\u266f' : u'\u266d');
     return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(modes::kModes[key.modeIndex].title);
 }
 
@@ -115,9 +110,8 @@ public:
         m_xml.writeEndElement();
         writeIdentification();
         writePage();
-        writeCredit(QStringLiteral("title"), m_score.title, kTitleTop, kTitleSize);
-        // The melody's key, as it sounds.
-        writeCredit(QStringLiteral("subtitle"), keyTitle(m_sounding.key), kSubtitleTop, kSubtitleSize);
+        // The melody's key as it sounds.
+        writeTitleBlock(m_score.title, keyTitle(m_sounding.key));
         writePartList();
         writePart(m_score, {QStringLiteral("P1"), m_arrangement.melodyClef(), m_arrangement.transpose, true,
                             m_arrangement.hasChords()});
@@ -134,7 +128,6 @@ private:
     static constexpr int kPageWidth = 1200;
     static constexpr int kPageHeight = 1697;
     static constexpr int kTitleTop = 1597;
-    static constexpr int kSubtitleTop = 1540;
     static constexpr int kTitleSize = 22;
     static constexpr int kSubtitleSize = 16;
 
@@ -163,20 +156,28 @@ private:
         m_xml.writeEndElement();  // defaults
     }
 
-    // A text centred at the top of the first page; readers that know the
-    // credit types take it as the score's title or subtitle.
-    void writeCredit(const QString &type, const QString &text, int top, int fontSize)
+    // The title centred at the top of the first page, and the subtitle on
+    // the next line in smaller type. As one text, the two cannot be drawn
+    // over each other: notation programs that place the credits by their
+    // types alone would do that to two.
+    void writeTitleBlock(const QString &title, const QString &subtitle)
     {
         m_xml.writeStartElement(QStringLiteral("credit"));
         m_xml.writeAttribute(QStringLiteral("page"), QStringLiteral("1"));
-        m_xml.writeTextElement(QStringLiteral("credit-type"), type);
+        m_xml.writeTextElement(QStringLiteral("credit-type"), QStringLiteral("title"));
+        m_xml.writeTextElement(QStringLiteral("credit-type"), QStringLiteral("subtitle"));
         m_xml.writeStartElement(QStringLiteral("credit-words"));
         m_xml.writeAttribute(QStringLiteral("default-x"), QString::number(kPageWidth / 2));
-        m_xml.writeAttribute(QStringLiteral("default-y"), QString::number(top));
-        m_xml.writeAttribute(QStringLiteral("font-size"), QString::number(fontSize));
+        m_xml.writeAttribute(QStringLiteral("default-y"), QString::number(kTitleTop));
+        m_xml.writeAttribute(QStringLiteral("font-size"), QString::number(kTitleSize));
         m_xml.writeAttribute(QStringLiteral("justify"), QStringLiteral("center"));
         m_xml.writeAttribute(QStringLiteral("valign"), QStringLiteral("top"));
-        m_xml.writeCharacters(text);
+        m_xml.writeCharacters(title);
+        m_xml.writeEndElement();  // credit-words
+        // Words without a place of their own follow the words before them.
+        m_xml.writeStartElement(QStringLiteral("credit-words"));
+        m_xml.writeAttribute(QStringLiteral("font-size"), QString::number(kSubtitleSize));
+        m_xml.writeCharacters(u'\n' + subtitle);
         m_xml.writeEndElement();  // credit-words
         m_xml.writeEndElement();  // credit
     }
@@ -184,16 +185,18 @@ private:
     void writePartList()
     {
         m_xml.writeStartElement(QStringLiteral("part-list"));
-        writeScorePart(QStringLiteral("P1"), m_performance.program, 1);
+        const QString melodyName = m_arrangement.instrument
+            ? QString::fromUtf8(m_arrangement.instrument->partName)
+            : generalmidi::instrumentName(m_performance.program);
+        writeScorePart(QStringLiteral("P1"), melodyName, m_performance.program, 1);
         if (m_arrangement.hasBass())
-            writeScorePart(QStringLiteral("P2"), m_arrangement.bassProgram,
-                           accompaniment::kBassSound.channel + 1);
+            writeScorePart(QStringLiteral("P2"), generalmidi::instrumentName(m_arrangement.bassProgram),
+                           m_arrangement.bassProgram, accompaniment::kBassSound.channel + 1);
         m_xml.writeEndElement();  // part-list
     }
 
-    void writeScorePart(const QString &id, int program, int channel)
+    void writeScorePart(const QString &id, const QString &instrument, int program, int channel)
     {
-        const QString instrument = generalmidi::instrumentName(program);
         const QString instrumentId = id + QStringLiteral("-I1");
         m_xml.writeStartElement(QStringLiteral("score-part"));
         m_xml.writeAttribute(QStringLiteral("id"), id);
@@ -275,7 +278,7 @@ private:
         m_xml.writeEndElement();
         writeClef(m_xml, layout.clef);
         if (layout.transpose != 0)
-            writeTranspose(m_xml, m_sounding.key, layout.transpose);
+            writeTranspose(m_xml, layout.transpose);
         m_xml.writeEndElement();  // attributes
     }
 
@@ -290,7 +293,7 @@ private:
         m_xml.writeTextElement(QStringLiteral("beat-unit"), QLatin1String(metronome.beat.type));
         if (metronome.beat.dotted)
             m_xml.writeEmptyElement(QStringLiteral("beat-unit-dot"));
-        m_xml.writeTextElement(QStringLiteral("per-minute"), metronome.perMinute);
+        m_xml.writeTextElement(QStringLiteral("per-minute"), QString::number(metronome.perMinute));
         m_xml.writeEndElement();  // metronome
         m_xml.writeEndElement();  // direction-type
         // The sound's tempo counts quarter notes whatever the beat.
