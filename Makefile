@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure programs installation build run test sanitize bench fuzz install install-built uninstall deb clean
+.PHONY: all configure programs installation build run test sanitize check-package bench fuzz install install-built uninstall deb clean
 
 all: build
 
@@ -39,6 +39,14 @@ sanitize:
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTUNOVO_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package built twice, from its source package, in two folders:
+# the same bytes both times, what it holds, its hardening, and lintian on
+# the source package and on the upload. Minutes on two cores, so not part of
+# make test; CI runs it after the suite.
+check-package:
+	@scripts/install-deps test deb
+	@tests/package/check_package.sh $(CURDIR)
 
 bench:
 	@scripts/install-deps bench
@@ -92,9 +100,10 @@ uninstall:
 	fi
 	@rm -f $(INSTALL_NOTES)/installed_files.txt $(INSTALL_NOTES)/installed_folders.txt
 
-# The Debian package tunovo_<version>_<arch>.deb, in this folder, built by
-# dpkg-buildpackage from debian/ in a copy of the tree under BUILD/deb, with
-# its tests (make deb DEB_BUILD_OPTIONS=nocheck leaves them out).
+# The Debian source package (tunovo_<version>.dsc, the orig tarball made from
+# the git tree, the .debian.tar.xz) in BUILD/deb, then the binary package
+# tunovo_<version>_<arch>.deb built from it by dpkg-buildpackage with its
+# tests (make deb DEB_BUILD_OPTIONS=nocheck leaves them out), copied here.
 deb:
 	@scripts/install-deps deb
 	@mkdir -p $(BUILD)
@@ -102,7 +111,7 @@ deb:
 	@DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" packaging/build-deb $(BUILD)/deb >$(BUILD)/deb.log 2>&1 \
 		|| { tail -n 30 $(BUILD)/deb.log; echo "The package build failed; the whole log is $(BUILD)/deb.log"; exit 1; }
 	@cp $(BUILD)/deb/tunovo_*.deb .
-	@ls tunovo_*.deb
+	@ls $(BUILD)/deb/tunovo_*.dsc tunovo_*.deb
 
 # Each fuzz target runs FUZZ_SECONDS. New inputs go to build-fuzz/corpus/<target>
 # (the seeds in fuzz/corpus/<target> are only read), findings to

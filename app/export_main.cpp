@@ -3,6 +3,7 @@
 #include "export/job/export_options.h"
 #include "core/version.h"
 #include "export/job/export_job.h"
+#include "export/job/standard_streams.h"
 #include "export/writers/fluid_api.h"
 #include "export/writers/interruption.h"
 #include "export/model/shown_text.h"
@@ -65,6 +66,8 @@ int usageError(const QString &message)
 
 int main(int argc, char *argv[])
 {
+    // Before any file is opened, which could take a closed stream's number.
+    holdClosedStandardStreams();
     // Before Qt starts any thread of its own, so that every thread leaves
     // the signals to the watcher.
     watchInterruptions();

@@ -18,6 +18,10 @@ inline const QString kInitial = kHeader + kCrLf;
 // The note text of a rest, and the mark before a note an octave up.
 inline const QString kRestText = QStringLiteral("x");
 inline constexpr QChar kOctaveMark = u'^';
+// The longest entry the program writes, in bytes without its line end: the
+// octave mark, the longest note name, a TAB and the one-digit duration
+// ("^G#/Ab" TAB "4").
+inline constexpr qsizetype kLongestEntry = 8;
 
 // CR LF, the note text, TAB, the duration's listing code.
 QString entry(const QString &noteText, Duration duration);

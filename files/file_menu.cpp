@@ -111,26 +111,40 @@ void saveMelody(MainState &state, Platform &platform)
         saveMelodyAs(state, platform);
 }
 
-void openMelody(MainState &state, Platform &platform)
+namespace {
+
+void readMelodyFile(MainState &state, Platform &platform, const QString &chosen)
 {
-    const std::optional<QString> chosen = platform.openFileName(state.fileDialog);
-    if (!chosen)
-        return;
     try {
         QString reason;
-        const std::optional<QByteArray> bytes = textfile::readWholeFile(*chosen, &reason);
+        const std::optional<QByteArray> bytes = textfile::readWholeFile(chosen, &reason);
         if (!bytes) {
-            platform.showFailure(*chosen, reason);
+            platform.showFailure(chosen, reason);
             return;
         }
         if (const std::optional<QString> tooLong = openbounds::tooLongToShow(*bytes)) {
-            platform.showFailure(*chosen, *tooLong);
+            platform.showFailure(chosen, *tooLong);
             return;
         }
         openRecord(state, *bytes);
     } catch (const std::bad_alloc &) {
-        platform.showFailure(*chosen, outOfMemory());
+        platform.showFailure(chosen, outOfMemory());
     }
+}
+
+}  // namespace
+
+void openMelody(MainState &state, Platform &platform)
+{
+    const std::optional<QString> chosen = platform.openFileName(state.fileDialog);
+    if (chosen)
+        readMelodyFile(state, platform, *chosen);
+}
+
+void openNamedMelody(MainState &state, Platform &platform, const QString &path)
+{
+    state.fileDialog.fileName = QFileInfo(path).absoluteFilePath();
+    readMelodyFile(state, platform, state.fileDialog.fileName);
 }
 
 void openRecord(MainState &state, QByteArrayView bytes)

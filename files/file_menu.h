@@ -31,6 +31,11 @@ void saveMelodyAs(MainState &state, Platform &platform);
 void saveMelody(MainState &state, Platform &platform);
 void openMelody(MainState &state, Platform &platform);
 
+// Open of a file named without the dialog, as on the command line: the same
+// reading and the same failure messages as when the dialog chose path, which
+// the dialog then remembers.
+void openNamedMelody(MainState &state, Platform &platform, const QString &path);
+
 // What Open does with the bytes of the file it has read: fills openedLines and
 // puts the record's texts back into the display fields and the listing (as
 // far as the file reaches; see readMelodyRecord).

@@ -19,7 +19,7 @@ using listing::kCrLf;
 
 // Nine characters each, so that every value starts in column 10. "Octive"
 // is the report's own spelling, kept as saved reports and printouts have it.
-const std::array<QString, 9> kKeyLabels = {
+const std::array<QString, recordlayout::kKeyNotesTexts> kKeyLabels = {
     QStringLiteral("Head   - "), QStringLiteral("Root   - "), QStringLiteral("2ND    - "),
     QStringLiteral("3RD    - "), QStringLiteral("4TH    - "), QStringLiteral("5TH    - "),
     QStringLiteral("6TH    - "), QStringLiteral("7TH    - "), QStringLiteral("Octive - "),
@@ -30,13 +30,11 @@ const std::array<QString, 9> kKeyLabels = {
 QByteArray report(const MainState &state)
 {
     const MelodyRecord shown = shownRecord(state);
-    QString text = recordtext::settingsLines(shown);
-    text += kKeyLabels[0] + shown.keyHead + kCrLf;
-    for (int i = 0; i < 8; ++i)
-        text += kKeyLabels[i + 1] + shown.degreeNames[i] + kCrLf;
-    text += recordtext::melodyHeading();
-    text += shown.listing + kCrLf;
-    return codepage::encode(text);
+    recordtext::TextsAbove texts = textsInFileOrder(shown);
+    // The Key Notes are the last texts, each behind its label.
+    for (std::size_t i = 0; i < kKeyLabels.size(); ++i)
+        texts[texts.size() - kKeyLabels.size() + i].prepend(kKeyLabels[i]);
+    return codepage::encode(recordtext::linesAbove(texts) + shown.listing + kCrLf);
 }
 
 void createScratchFile(MainState &state, const QString &folder)

@@ -9,7 +9,7 @@
 #include "export/writers/midi_writer.h"
 #include "export/writers/musicxml_writer.h"
 #include "export/model/score.h"
-#include "record/record_text.h"
+#include "record/record_layout.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -293,7 +293,7 @@ QString checkExport(QByteArrayView bytes)
     const Score score = buildScore(*source, &warnings);
     QStringList listingWarnings;
     const std::vector<ListingEntry> entries =
-        readListing(source->listing, source->fileName, recordtext::kFirstListingLine + 1,
+        readListing(source->listing, source->fileName, recordlayout::kFirstListingLine + 1,
                     &listingWarnings);
     if (QString fault = checkMeasures(score, entries); !fault.isEmpty())
         return fault;

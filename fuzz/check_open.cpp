@@ -15,9 +15,9 @@
 namespace {
 
 using fuzzchecks::kCrLf;
-using fuzzchecks::kFieldLines;
+using recordlayout::kTextLines;
 using fuzzchecks::expectedListing;
-using fuzzchecks::kLinesForAllFields;
+using recordlayout::kLinesForAllTexts;
 
 std::array<const QString *, 13> displayFields(const MainState &s)
 {
@@ -30,7 +30,7 @@ QString checkFields(const MainState &state, const QStringList &lines)
 {
     const auto fields = displayFields(state);
     for (size_t i = 0; i < fields.size(); ++i) {
-        const int line = kFieldLines[i];
+        const int line = kTextLines[i];
         // A fresh state's fields are empty; a short file leaves them so.
         const QString expected = line < lines.size() ? lines[line] : QString();
         if (*fields[i] != expected)
@@ -41,7 +41,7 @@ QString checkFields(const MainState &state, const QStringList &lines)
 
 QString checkListing(const MainState &state, const QStringList &lines)
 {
-    if (lines.size() < kLinesForAllFields) {
+    if (lines.size() < kLinesForAllTexts) {
         if (state.melodyListing.text() != listing::kInitial || state.melodyListing.revision() != 0)
             return QStringLiteral("a file of %1 lines changed the listing").arg(lines.size());
         return {};
@@ -49,7 +49,8 @@ QString checkListing(const MainState &state, const QStringList &lines)
     if (!state.melodyListing.text().startsWith(QLatin1Char(' ')))
         return QStringLiteral("the listing does not start with a blank");
     if (state.melodyListing.text() != expectedListing(lines))
-        return QStringLiteral("the listing is not the record's lines from line 32 to \"end\"");
+        return QStringLiteral("the listing is not the record's lines from line %1 to \"end\"")
+            .arg(recordlayout::kFirstListingLine);
     return {};
 }
 
@@ -65,7 +66,7 @@ QString checkSaveAndReopen(const MainState &opened)
     for (size_t i = 0; i < before.size(); ++i) {
         if (*before[i] != *after[i])
             return QStringLiteral("display field from line %1 changed on save and reopen")
-                .arg(kFieldLines[i]);
+                .arg(kTextLines[i]);
     }
     if (reopened.melodyListing.text() != opened.melodyListing.text() + kCrLf)
         return QStringLiteral("the listing did not gain exactly one CR LF on save and reopen");
@@ -91,7 +92,7 @@ QString checkOpen(QByteArrayView bytes)
         return fault;
     if (QString fault = checkListing(state, lines); !fault.isEmpty())
         return fault;
-    if (lines.size() >= kLinesForAllFields)
+    if (lines.size() >= kLinesForAllTexts)
         return checkSaveAndReopen(state);
     return {};
 }

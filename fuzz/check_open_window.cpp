@@ -25,9 +25,9 @@
 
 namespace {
 
-using fuzzchecks::kFieldLines;
-using fuzzchecks::kFirstListingLine;
-using fuzzchecks::kLinesForAllFields;
+using recordlayout::kTextLines;
+using recordlayout::kFirstListingLine;
+using recordlayout::kLinesForAllTexts;
 
 constexpr std::array<const char *, 13> kFieldLabels = {
     "lblTopNum", "lblBottemNum", "lblModeVal", "lblKeyVal", "lblKeyHead", "lblnote0", "lblnote1",
@@ -159,15 +159,15 @@ private:
         const Snapshot after(state);
         if (after.openedLines != lines)
             return QStringLiteral("openedLines are not the file's lines without their blanks");
-        for (size_t i = 0; i < kFieldLines.size(); ++i) {
-            const int line = kFieldLines[i];
+        for (size_t i = 0; i < kTextLines.size(); ++i) {
+            const int line = kTextLines[i];
             // A short file changes the fields up to its last line only.
             const QString expected = line < lines.size() ? lines[line] : before.fields[i];
             if (after.fields[i] != expected)
                 return QStringLiteral("display field from line %1 is wrong").arg(line);
         }
         const QString listing =
-            lines.size() >= kLinesForAllFields ? fuzzchecks::expectedListing(lines) : before.listing;
+            lines.size() >= kLinesForAllTexts ? fuzzchecks::expectedListing(lines) : before.listing;
         if (after.listing != listing)
             return QStringLiteral("the listing is wrong for a file of %1 lines").arg(lines.size());
         if (after.printsMelodyFile != before.printsMelodyFile || after.saveAsPath != before.saveAsPath)

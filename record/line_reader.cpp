@@ -22,13 +22,28 @@ bool LineReader::next(QByteArrayView &line)
     return true;
 }
 
-QByteArrayView trimBlanks(QByteArrayView line)
+namespace {
+
+template <typename View, typename Char>
+View withoutBlanks(View line, Char blank)
 {
-    while (!line.isEmpty() && line.front() == ' ')
+    while (!line.isEmpty() && line.front() == blank)
         line = line.sliced(1);
-    while (!line.isEmpty() && line.back() == ' ')
+    while (!line.isEmpty() && line.back() == blank)
         line.chop(1);
     return line;
+}
+
+}  // namespace
+
+QByteArrayView trimBlanks(QByteArrayView line)
+{
+    return withoutBlanks(line, ' ');
+}
+
+QStringView trimBlanks(QStringView line)
+{
+    return withoutBlanks(line, u' ');
 }
 
 QList<QByteArrayView> splitLines(QByteArrayView bytes)

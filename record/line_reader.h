@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QStringView>
 
 // Splits a text file's bytes into lines. CR LF ends a line, and so does a CR
 // on its own; a LF on its own is part of the line. The line end after the
@@ -25,5 +26,6 @@ private:
 QList<QByteArrayView> splitLines(QByteArrayView bytes);
 
 // The line as Open reads it: blanks around it removed; TABs and everything
-// else stay.
+// else stay. The same for a line of text made of a file's bytes.
 QByteArrayView trimBlanks(QByteArrayView line);
+QStringView trimBlanks(QStringView line);

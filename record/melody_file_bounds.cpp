@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/melody_file_bounds.h"
 
-#include "record/line_reader.h"
-#include "record/record_text.h"
+#include "core/listing.h"
+#include "record/record_lines.h"
 
 #include <QLocale>
 
@@ -12,6 +12,8 @@ namespace openbounds {
 
 static_assert(kMaxListingLines >= 1'000'000 && kMaxLineBytes >= 1024 * 1024,
               "Open must take a million short lines and an unbroken line of 1 MiB");
+static_assert(kMaxListingBytes >= kMaxListingLines * (listing::kLongestEntry + 2),
+              "a million of the longest entries, each with its CR LF, must fit in the listing");
 
 namespace {
 
@@ -33,12 +35,6 @@ struct Limits {
     qsizetype bytes;
     qsizetype longestLine;
 };
-
-// Open ends the listing at a line that reads "end" once blanks are trimmed.
-bool isEnd(QByteArrayView line)
-{
-    return trimBlanks(line) == QByteArrayView("end");
-}
 
 // Numbers as "5,000,000", whatever the user's locale.
 QString number(qsizetype value)
@@ -64,20 +60,32 @@ std::optional<QString> beyond(const Extent &extent, const Limits &limits, const 
 
 }  // namespace
 
+ReadingBound ReadingWatch::passed(QByteArrayView soFar)
+{
+    if (soFar.size() > kMaxFileBytes)
+        return ReadingBound::FileBytes;
+    // The last line may go on in the next chunk, its CR LF even cut in two,
+    // so it is read again with that chunk.
+    LineReader reader(soFar.sliced(m_lastLine));
+    QByteArrayView line;
+    while (reader.next(line)) {
+        if (line.size() > kMaxLineBytes)
+            return ReadingBound::LineBytes;
+        m_lastLine = line.data() - soFar.data();
+    }
+    return ReadingBound::None;
+}
+
 std::optional<QString> tooLongToShow(QByteArrayView bytes)
 {
     Extent listing;
     Extent file;
-    bool inListing = true;
-    LineReader reader(bytes);
-    QByteArrayView line;
-    while (reader.next(line)) {
-        if (file.lines >= recordtext::kFirstListingLine && inListing) {
-            inListing = !isEnd(line);
-            if (inListing)
-                listing.add(line);
-        }
-        file.add(line);
+    RecordLines walk(bytes);
+    RecordLine line;
+    while (walk.next(line)) {
+        if (line.inListing)
+            listing.add(line.asWritten);
+        file.add(line.asWritten);
     }
     file.bytes = bytes.size();
     if (auto tooLong = beyond(listing, {kMaxListingLines, kMaxListingBytes, kMaxLineBytes},

@@ -3,82 +3,70 @@
 
 #include "core/listing.h"
 #include "record/code_page.h"
-#include "record/line_reader.h"
-#include "record/record_text.h"
+#include "record/record_lines.h"
 
 #include <utility>
 
 namespace {
 
 using listing::kCrLf;
+using recordlayout::kTextLines;
 
-const QString kEnd = QStringLiteral("end");
-
-QStringList trimmedLines(QByteArrayView bytes)
+template <typename Record>
+auto textFields(Record &record)
 {
-    QStringList lines;
-    LineReader reader(bytes);
-    QByteArrayView line;
-    while (reader.next(line))
-        lines.append(codepage::decode(trimBlanks(line)));
-    return lines;
+    return std::array{&record.loopLength,     &record.timeSignature,  &record.mode,
+                      &record.key,            &record.keyHead,        &record.degreeNames[0],
+                      &record.degreeNames[1], &record.degreeNames[2], &record.degreeNames[3],
+                      &record.degreeNames[4], &record.degreeNames[5], &record.degreeNames[6],
+                      &record.degreeNames[7]};
 }
+static_assert(std::tuple_size_v<decltype(textFields(std::declval<MelodyRecord &>()))> == kTextLines.size());
 
 // Whether lines reach the line of every text above the listing; a short file
 // fills the texts in this order up to its last line.
 bool readTextsAbove(const QStringList &lines, MelodyRecord &record)
 {
-    const std::array<std::pair<QString *, int>, 13> texts = {{
-        {&record.loopLength, 4},
-        {&record.timeSignature, 8},
-        {&record.mode, 12},
-        {&record.key, 16},
-        {&record.keyHead, 20},
-        {&record.degreeNames[0], 21},
-        {&record.degreeNames[1], 22},
-        {&record.degreeNames[2], 23},
-        {&record.degreeNames[3], 24},
-        {&record.degreeNames[4], 25},
-        {&record.degreeNames[5], 26},
-        {&record.degreeNames[6], 27},
-        {&record.degreeNames[7], 28},
-    }};
-    for (const auto &[text, line] : texts) {
-        if (line >= lines.size())
+    const auto texts = textFields(record);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (kTextLines[i] >= lines.size())
             return false;
-        *text = lines.at(line);
+        *texts[i] = lines.at(kTextLines[i]);
     }
     return true;
 }
 
-QString listingFrom(const QStringList &lines)
-{
-    QString listing = QStringLiteral(" ");
-    for (qsizetype k = recordtext::kFirstListingLine; k < lines.size() && lines.at(k) != kEnd; ++k) {
-        listing += lines.at(k);
-        listing += kCrLf;
-    }
-    return listing;
-}
-
 }  // namespace
+
+recordtext::TextsAbove textsInFileOrder(const MelodyRecord &record)
+{
+    recordtext::TextsAbove texts;
+    const auto fields = textFields(record);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = *fields[i];
+    return texts;
+}
 
 QByteArray writeMelodyRecord(const MelodyRecord &record)
 {
-    QString text = recordtext::settingsLines(record);
-    text += record.keyHead + kCrLf;
-    for (const QString &name : record.degreeNames)
-        text += name + kCrLf;
-    text += recordtext::melodyHeading();
-    text += record.listing + kCrLf + kEnd + kCrLf;
+    const QString text = recordtext::linesAbove(textsInFileOrder(record)) + record.listing + kCrLf
+        + QLatin1String(recordlayout::kListingEnd) + kCrLf;
     return codepage::encode(text);
 }
 
 OpenedRecord readMelodyRecord(QByteArrayView bytes, MelodyRecord earlier)
 {
-    OpenedRecord opened{trimmedLines(bytes), std::move(earlier), false};
+    OpenedRecord opened{{}, std::move(earlier), false};
+    QString listing = QStringLiteral(" ");
+    RecordLines walk(bytes);
+    RecordLine line;
+    while (walk.next(line)) {
+        opened.lines.append(codepage::decode(line.trimmed));
+        if (line.inListing)
+            listing += opened.lines.constLast() + kCrLf;
+    }
     opened.holdsListing = readTextsAbove(opened.lines, opened.record);
     if (opened.holdsListing)
-        opened.record.listing = listingFrom(opened.lines);
+        opened.record.listing = std::move(listing);
     return opened;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/record_text.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -26,6 +28,9 @@ struct MelodyRecord {
     auto textsAbove() const { return std::tie(loopLength, timeSignature, mode, key, keyHead, degreeNames); }
 };
 
+// The texts above the listing, in the file's order.
+recordtext::TextsAbove textsInFileOrder(const MelodyRecord &record);
+
 // A melody file as Open reads it.
 struct OpenedRecord {
     QStringList lines;  // every line of the file, blanks around it removed
@@ -38,12 +43,10 @@ QByteArray writeMelodyRecord(const MelodyRecord &record);
 
 // Reads a melody file's bytes as Open always has, taking any bytes at all:
 // a line ends at CR LF or at a CR alone, and blanks around each line are
-// removed. Each text above the listing is read from its fixed line (the
-// settings from lines 4, 8, 12 and 16, counted from 0, the Key Notes from
-// lines 20 to 28). A file too short to hold all of them gives them in the
+// removed. Each text above the listing is read from its fixed line (see
+// record_layout.h). A file too short to hold all of them gives them in the
 // file's order up to its last line, and the rest keep what earlier holds;
 // the listing too, unless the file holds every text above it. The listing
-// runs from its line to a line "end" or the file's end, and is read back
-// with a blank before it and CR LF after every line, as Open has always
-// shown it.
+// (see RecordLines) is read back with a blank before it and CR LF after
+// every line, as Open has always shown it.
 OpenedRecord readMelodyRecord(QByteArrayView bytes, MelodyRecord earlier = {});

@@ -2,62 +2,32 @@
 #include "record/record_text.h"
 
 #include "core/listing.h"
-#include "record/melody_record.h"
-
-#include <array>
 
 namespace recordtext {
 
-using listing::kCrLf;
+using namespace recordlayout;
 
-namespace {
-
-struct Heading {
-    int line;
-    const char *text;
-};
-
-// Loop length, time signature, mode, key, key values, melody.
-constexpr std::array<Heading, 6> kHeadings = {{
-    {2, "Melody Length"},
-    {6, "Time Signature"},
-    {10, "Mode"},
-    {14, "Key"},
-    {18, "Key Values"},
-    {30, "Melody"},
-}};
-
-QString headingText(int index)
+QString linesAbove(const TextsAbove &texts)
 {
-    return QString::fromLatin1(kHeadings[index].text);
-}
-
-}  // namespace
-
-QString settingsLines(const MelodyRecord &record)
-{
-    QString text = QStringLiteral(" ") + kCrLf + kCrLf;
-    const auto section = [&](const QString &heading, const QString &value) {
-        text += heading + kCrLf + kDashes + kCrLf + value + kCrLf + kCrLf;
-    };
-    section(headingText(0), record.loopLength);
-    section(headingText(1), record.timeSignature);
-    section(headingText(2), record.mode);
-    section(headingText(3), record.key);
-    text += headingText(4) + kCrLf + kDashes + kCrLf;
+    std::array<QString, kFirstListingLine> lines;  // empty unless the layout fills them
+    lines[kBlankLine] = QStringLiteral(" ");
+    for (const Heading &heading : kHeadings) {
+        lines[heading.line] = QLatin1String(heading.text);
+        lines[heading.line + 1] = QLatin1String(kDashes);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        lines[kTextLines[i]] = texts[i];
+    QString text;
+    for (const QString &line : lines)
+        text += line + listing::kCrLf;
     return text;
-}
-
-QString melodyHeading()
-{
-    return kCrLf + headingText(5) + kCrLf + kDashes + kCrLf;
 }
 
 bool hasHeadings(const QStringList &lines)
 {
     for (const Heading &heading : kHeadings) {
         if (lines.value(heading.line) != QLatin1String(heading.text)
-            || lines.value(heading.line + 1) != kDashes)
+            || lines.value(heading.line + 1) != QLatin1String(kDashes))
             return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -55,6 +56,37 @@ int createTemporary(const QString &folder, QByteArray *name)
     return descriptor;
 }
 
+// A file in folder that has no name until it is linked in: a process killed
+// before then leaves nothing. Linking it in goes through /proc; -1 where
+// that or the file system's support is missing.
+int createUnnamed(const QByteArray &folder)
+{
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+bool linkUnnamed(int descriptor, const QByteArray &name)
+{
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(descriptor);
+    return ::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Links the unnamed file in under a fresh name of the temporary files' form
+// in folder; the name, or empty with errno set.
+QByteArray linkUnderTemporaryName(int descriptor, const QByteArray &folder)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name =
+            folder + "/.tnv-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        if (linkUnnamed(descriptor, name))
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 mode_t newFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -91,7 +123,7 @@ QString notRegularFile()
     return QCoreApplication::translate("textfile", "not a regular file");
 }
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
+std::optional<QByteArray> readWholeFile(const QString &path, QString *error, const ReadingCheck &check)
 {
     // Opening a pipe without O_NONBLOCK would wait for a writer; what was
     // opened is then checked, not the name, which may have changed since.
@@ -111,7 +143,7 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
         failed(error, notRegularFile());
         return std::nullopt;
     }
-    if (opened.st_size > kMaxFileSize) {
+    if (!check && opened.st_size > kMaxFileSize) {
         failed(error, tooLarge());
         return std::nullopt;
     }
@@ -121,7 +153,8 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
     // 0, and a file may grow while we read it.
     constexpr qint64 kChunk = 1024 * 1024;
     QByteArray bytes;
-    bytes.reserve(qsizetype(opened.st_size + kChunk));
+    if (!check)
+        bytes.reserve(qsizetype(opened.st_size + kChunk));
     for (;;) {
         const qsizetype done = bytes.size();
         bytes.resize(done + kChunk);
@@ -137,6 +170,8 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
         bytes.resize(done + got);
         if (got == 0)
             break;
+        if (check && !check(bytes))
+            return std::nullopt;
         if (bytes.size() > kMaxFileSize) {
             failed(error, tooLarge());
             return std::nullopt;
@@ -180,6 +215,23 @@ bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error)
     return true;
 }
 
+int createScratchFile(const QString &folder, QString *error)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    // O_EXCL: this file is never to be linked in.
+    int descriptor = ::open(name.constData(), O_TMPFILE | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor >= 0)
+        return descriptor;
+    QByteArray temporary;
+    descriptor = createTemporary(folder, &temporary);
+    if (descriptor < 0) {
+        failedWith(error, errno);
+        return -1;
+    }
+    ::unlink(temporary.constData());
+    return descriptor;
+}
+
 OutputFile::OutputFile(const QString &path) : m_path(path) {}
 
 OutputFile::~OutputFile()
@@ -195,47 +247,66 @@ void OutputFile::discard()
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
     m_temporary.clear();
+    m_unnamed = false;
+    m_direct = false;
+}
+
+// A pipe or device takes the stream as it comes; there is no file to keep
+// whole, and putting one in its place would destroy it.
+bool OutputFile::openDirectly(const QByteArray &named, QString *error)
+{
+    m_descriptor = ::open(named.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (m_descriptor < 0)
+        return failedWith(error, errno);
+    struct stat opened {};
+    if (::fstat(m_descriptor, &opened) == 0 && !S_ISREG(opened.st_mode)) {
+        m_direct = true;
+        return true;
+    }
+    // A regular file took the name meanwhile: it is replaced as usual.
+    discard();
+    return open(m_others, error);
 }
 
 bool OutputFile::open(Others others, QString *error)
 {
     discard();
-    m_refuseOthers = others == Others::Refused;
-    // The kernel follows the links here, magic ones under /proc included.
+    m_others = others;
+    const bool entryItself = others == Others::Replaced;
+    // Otherwise the kernel follows the links here, magic ones under /proc
+    // included.
     const QByteArray named = QFile::encodeName(m_path);
     struct stat existing {};
-    const bool exists = ::stat(named.constData(), &existing) == 0;
+    const int found = entryItself ? ::lstat(named.constData(), &existing) : ::stat(named.constData(), &existing);
+    const bool exists = found == 0;
     if (!exists && errno != ENOENT)
         return failedWith(error, errno);
     if (exists && S_ISDIR(existing.st_mode))
         return failedWith(error, EISDIR);
-    if (exists && !S_ISREG(existing.st_mode)) {
-        if (m_refuseOthers)
-            return failed(error, notRegularFile());
-        // A pipe or device takes the stream as it comes; there is no file
-        // to keep whole, and putting one in its place would destroy it.
-        m_descriptor = ::open(named.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (m_descriptor < 0)
-            return failedWith(error, errno);
-        struct stat opened {};
-        if (::fstat(m_descriptor, &opened) == 0 && !S_ISREG(opened.st_mode))
-            return true;
-        // A regular file took the name meanwhile: it is replaced as usual.
-        discard();
-        return open(others, error);
+    const bool regular = exists && S_ISREG(existing.st_mode);
+    if (exists && !regular && others == Others::Refused)
+        return failed(error, notRegularFile());
+    if (exists && !regular && others == Others::WrittenDirectly)
+        return openDirectly(named, error);
+    QString target = QFileInfo(m_path).absoluteFilePath();
+    if (!entryItself) {
+        const QString canonical = exists ? QFileInfo(m_path).canonicalFilePath() : QString();
+        target = canonical.isEmpty() ? followLinks(m_path) : canonical;
     }
-    const QString canonical = exists ? QFileInfo(m_path).canonicalFilePath() : QString();
-    const QString target = canonical.isEmpty() ? followLinks(m_path) : canonical;
     m_target = QFile::encodeName(target);
-    if (exists && ::access(m_target.constData(), W_OK) != 0)
+    if (regular && ::access(m_target.constData(), W_OK) != 0)
         return failedWith(error, errno);
 
-    m_descriptor = createTemporary(QFileInfo(target).absolutePath(), &m_temporary);
+    m_folder = QFileInfo(target).absolutePath();
+    m_descriptor = createUnnamed(QFile::encodeName(m_folder));
+    m_unnamed = m_descriptor >= 0;
+    if (!m_unnamed)
+        m_descriptor = createTemporary(m_folder, &m_temporary);
     if (m_descriptor < 0)
         return failedWith(error, errno);
     // The replacement keeps the rights of the file it replaces; a new file
     // gets what the umask allows.
-    if (::fchmod(m_descriptor, exists ? existing.st_mode & 07777 : newFileMode()) != 0) {
+    if (::fchmod(m_descriptor, regular ? existing.st_mode & 07777 : newFileMode()) != 0) {
         const int code = errno;
         discard();
         return failedWith(error, code);
@@ -248,33 +319,49 @@ bool OutputFile::write(QByteArrayView bytes, QString *error)
     return writeAll(m_descriptor, bytes, error);
 }
 
+// rename(2) replaces the entry at the target, never what a link there points
+// to. linkat(2) cannot replace: an unnamed file takes the target's name at
+// once only when there is none; otherwise it gets a temporary name first.
+bool OutputFile::putInPlace(QString *error)
+{
+    if (m_unnamed && linkUnnamed(m_descriptor, m_target))
+        return true;
+    if (m_unnamed && errno != EEXIST)
+        return failedWith(error, errno);
+    if (m_unnamed) {
+        m_temporary = linkUnderTemporaryName(m_descriptor, QFile::encodeName(m_folder));
+        if (m_temporary.isEmpty())
+            return failedWith(error, errno);
+    }
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+        return failedWith(error, errno);
+    m_temporary.clear();
+    return true;
+}
+
 bool OutputFile::commit(QString *error)
 {
     if (m_descriptor < 0)
         return failed(error, QCoreApplication::translate("textfile", "not open"));
-    // A full disk may show only when the data reaches it.
-    const bool synced = m_temporary.isEmpty() || ::fsync(m_descriptor) == 0 || failedWith(error, errno);
-    const bool closed = ::close(m_descriptor) == 0 || (synced && failedWith(error, errno));
-    m_descriptor = -1;
-    if (!synced || !closed) {
+    if (m_direct) {
+        const bool closed = ::close(m_descriptor) == 0 || failedWith(error, errno);
+        m_descriptor = -1;
         discard();
-        return false;
+        return closed;
     }
-    if (m_temporary.isEmpty())
-        return true;
+    // A full disk may show only when the data reaches it. An unnamed file
+    // stays open until it is linked in.
+    const bool synced = ::fsync(m_descriptor) == 0 || failedWith(error, errno);
+    const bool closed = m_unnamed || ::close(m_descriptor) == 0 || (synced && failedWith(error, errno));
+    if (!m_unnamed)
+        m_descriptor = -1;
     // The check at open may be stale: a pipe or device put in the file's
     // place since then is not replaced.
-    if (m_refuseOthers && !isRegularOrMissing(m_target)) {
-        discard();
-        return failed(error, notRegularFile());
-    }
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
-        const int code = errno;
-        discard();
-        return failedWith(error, code);
-    }
-    m_temporary.clear();
-    return true;
+    const bool placed = synced && closed
+        && (m_others != Others::Refused || isRegularOrMissing(m_target) || failed(error, notRegularFile()))
+        && putInPlace(error);
+    discard();
+    return placed;
 }
 
 }  // namespace textfile

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Whole-file reading and writing of the program's text files. Where a call
@@ -19,11 +20,18 @@ inline constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
 // program's own is expected.
 QString notRegularFile();
 
+// Told the bytes read so far after each chunk; false stops the reading.
+using ReadingCheck = std::function<bool(QByteArrayView soFar)>;
+
 // The bytes of a regular file, or nothing when it is missing, cannot be read,
 // is not a regular file (a folder, a device, a pipe) or is too large. What is
 // opened is what is checked, so a pipe put in the file's place meanwhile is
-// refused rather than waited on.
-std::optional<QByteArray> readWholeFile(const QString &path, QString *error = nullptr);
+// refused rather than waited on. A check that stops the reading gives
+// nothing too, with error left as it was. With a check, the size the file
+// states is not trusted: no room is set aside for it, and the reading stops
+// where the check or the size bound says.
+std::optional<QByteArray> readWholeFile(const QString &path, QString *error = nullptr,
+                                        const ReadingCheck &check = {});
 
 // Whether a file of that name can be created or replaced: its folder takes a
 // new file and an existing entry is a writable regular file (or a link to
@@ -43,16 +51,25 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error = 
 // new file cannot be written completely; error (when given) then says why.
 bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 
+// A file with no name in folder, open for reading and writing, that is gone
+// once closed; -1 with the reason in error when none can be made. Where the
+// file system has no such files, a file is made and its name removed at once.
+int createScratchFile(const QString &folder, QString *error = nullptr);
+
 // A file being written that takes its target's place only when committed;
 // until then the target stays as it was, and a file never committed leaves
-// nothing behind. The temporary file has a short name of its own in the
-// target's folder, so a target of the longest name the system allows can be
-// replaced too.
+// nothing behind. On Linux the file has no name until it is complete, so
+// that even a killed process leaves nothing; where the file system cannot
+// do that, it has a short name of its own in the target's folder, so a
+// target of the longest name the system allows can be replaced too.
 class OutputFile {
 public:
-    // What an existing target that is not a regular file (nor a link to one)
-    // gets: refused, or written directly, as a pipe or device takes a stream.
-    enum class Others { Refused, WrittenDirectly };
+    // What an existing target that is not a regular file gets. Refused and
+    // WrittenDirectly follow a link to the file it points to; a pipe or
+    // device found there is refused, or written directly, as it takes a
+    // stream. Replaced puts the new file in the place of the entry itself,
+    // whatever it is (a link is never followed), and refuses only a folder.
+    enum class Others { Refused, WrittenDirectly, Replaced };
 
     explicit OutputFile(const QString &path);
     ~OutputFile();
@@ -62,8 +79,10 @@ public:
     bool open(Others others, QString *error);
     // The open descriptor to write to.
     int handle() const { return m_descriptor; }
-    // The temporary file's name in the system's encoding, empty when the
-    // target is written directly.
+    // Whether the target is a pipe or device written directly.
+    bool writesDirectly() const { return m_direct; }
+    // The temporary file's name in the system's encoding; empty when the
+    // file has no name or the target is written directly.
     QByteArray temporaryName() const { return m_temporary; }
 
     bool write(QByteArrayView bytes, QString *error);
@@ -73,12 +92,17 @@ public:
 
 private:
     void discard();
+    bool openDirectly(const QByteArray &named, QString *error);
+    bool putInPlace(QString *error);
 
     QString m_path;
-    QByteArray m_target;     // the file replaced: path, with links followed
-    QByteArray m_temporary;  // empty when written directly
+    QByteArray m_target;     // the entry replaced: path, with links followed unless Replaced
+    QString m_folder;        // the target's
+    QByteArray m_temporary;  // empty when unnamed or written directly
     int m_descriptor = -1;
-    bool m_refuseOthers = true;
+    bool m_unnamed = false;
+    bool m_direct = false;
+    Others m_others = Others::Refused;
 };
 
 }  // namespace textfile

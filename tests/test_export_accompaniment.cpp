@@ -100,6 +100,10 @@ void TestExportAccompaniment::chordsFollowTheRule_data()
     // Measure 2: A (2), E, D, rest: Am and Dm weigh 3; degree 6 comes first.
     QTest::newRow("a tie goes by the order")
         << melody("4/4", "Major", "C", {"C\t4", "A\t1", "E\t1", "D\t1", "x\t1", "C\t4"}) << "C Am C";
+    // Measure 2: rest, B, A, rest: G, Em and Bdim weigh 1 (B), F, Am and Dm
+    // 1 (A); degree 5 comes before degree 4.
+    QTest::newRow("degree 5 before degree 4")
+        << melody("4/4", "Major", "C", {"C\t4", "x\t1", "B\t1", "A\t1", "x\t1", "C\t4"}) << "C G C";
     // G (2), B, D, C: G weighs 4, C 3; the first and last measures still
     // take C, the middle one G.
     QTest::newRow("first and last measures take degree 1")

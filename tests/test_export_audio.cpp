@@ -148,6 +148,7 @@ private slots:
     void initTestCase();
     void fourQuarterNotesLastTwoSecondsAndTheTail();
     void flacHoldsTheSameLength();
+    void notesStartOnTimeAndTheAudioEndsWithTheLastNote_data();
     void notesStartOnTimeAndTheAudioEndsWithTheLastNote();
     void theTailLastsUntilTheSoundHasDiedAway_data();
     void theTailLastsUntilTheSoundHasDiedAway();
@@ -211,31 +212,47 @@ void TestExportAudio::flacHoldsTheSameLength()
     QCOMPARE(frames, quint64(readWave(fixtures::readBytes(wavePath)).value().samples.size() / 4));
 }
 
-// Four notes a second apart, each followed by a rest, the last rest filling
-// the measure: at 120 quarter notes a minute they start at 0, 1, 2 and 3 s
-// (44,100 frames apart, which falls between the synthesizer's blocks). The
-// test font's tones stop at once: the audio ends after the last note, at
-// 3.5 s, with no more than the reverberation's short fading.
+void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote_data()
+{
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<QList<int>>("starts");  // in frames, as the beats fall
+    QTest::addColumn<int>("lastNoteEnd");    // in frames
+    // At 120 quarter notes a minute the notes start at 0, 1, 2 and 3 s
+    // (44,100 frames apart, which falls between the synthesizer's blocks),
+    // and the last note ends at 3.5 s.
+    QTest::newRow("tempo 120") << 120 << QList<int>{0, 44100, 88200, 132300} << 3 * 44100 + 44100 / 2;
+    // At 100 a quarter note lasts 26,460 frames. The second note falls on
+    // frame 52,920, between the synthesizer's blocks at 52,864 (1.3 ms early)
+    // and 52,928, where it starts; the last note ends at 185,220.
+    QTest::newRow("tempo 100") << 100 << QList<int>{0, 52920, 105840, 158760} << 185220;
+}
+
+// Four notes, each followed by a rest, the last rest filling the measure.
+// The test font's tones stop at once: the audio ends after the last note
+// with no more than the reverberation's short fading.
 void TestExportAudio::notesStartOnTimeAndTheAudioEndsWithTheLastNote()
 {
+    QFETCH(int, tempo);
+    QFETCH(QList<int>, starts);
+    QFETCH(int, lastNoteEnd);
     const QString melody = m_dir.filePath(QStringLiteral("spaced.tnf"));
     const QStringList entries = {"C\t1", "x\t1", "E\t1", "x\t1", "G\t1", "x\t1", "^C\t1", "x\t1"};
     QVERIFY(fixtures::writeBytes(melody, melodyFile("4/4", "Major", "C", entries)));
     const QString path = m_dir.filePath(QStringLiteral("spaced.wav"));
-    const exportprocess::Run run = exportprocess::run({"--soundfont", kTonesFont, melody, path});
+    const exportprocess::Run run =
+        exportprocess::run({"--soundfont", kTonesFont, "--tempo", QString::number(tempo), melody, path});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const std::optional<Wave> wave = readWave(fixtures::readBytes(path));
     QVERIFY(wave);
 
     const qsizetype frames = wave->samples.size() / 4;
-    QVERIFY2(frames > 3 * 44100 + 44100 / 2 && frames < 4 * 44100 + 44100 / 2, qPrintable(QString::number(frames)));
+    QVERIFY2(frames > lastNoteEnd && frames < lastNoteEnd + 44100, qPrintable(QString::number(frames)));
     const QList<qsizetype> found = onsets(*wave);
-    const QList<qsizetype> expected = {0, 44100, 88200, 132300};
-    QCOMPARE(found.size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i)
-        QVERIFY2(qAbs(found.at(i) - expected.at(i)) <= 44,  // 1 ms
+    QCOMPARE(found.size(), starts.size());
+    for (int i = 0; i < starts.size(); ++i)
+        QVERIFY2(qAbs(found.at(i) - starts.at(i)) <= 44,  // 1 ms
                  qPrintable(QStringLiteral("note %1 starts at frame %2, not %3")
-                                .arg(i).arg(found.at(i)).arg(expected.at(i))));
+                                .arg(i).arg(found.at(i)).arg(starts.at(i))));
 }
 
 void TestExportAudio::theTailLastsUntilTheSoundHasDiedAway_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C and termination end tunovo-export at once, at any stage, and leave
 // nothing behind. The time is measured exactly in bench_export.
+#include "export/writers/interruption.h"
 #include "support/export_cases.h"
 #include "testsupport/open_files.h"
 #include "testsupport/big_sound_font.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace exportcases;
 
@@ -54,6 +56,26 @@ QByteArray bigMelody()
     return melodyFile("4/4", "Major", "C", lines);
 }
 
+// Whether the process holds open a file with audio in it in one of the
+// folders: a file named there, or one without a name made there.
+bool writesInto(qint64 pid, const QStringList &folders)
+{
+    const QString handles = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &handle : QDir(handles).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray link = QFile::encodeName(handles + u'/' + handle);
+        char target[4096];
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        struct stat file {};
+        if (length <= 0 || ::stat(link.constData(), &file) != 0 || file.st_size == 0)
+            continue;
+        for (const QString &folder : folders) {
+            if (QFile::decodeName(QByteArray(target, length)).startsWith(folder + u'/'))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 class TestExportInterruption : public QObject {
@@ -62,6 +84,9 @@ class TestExportInterruption : public QObject {
 private slots:
     void signalEndsTheExportAtOnce_data();
     void signalEndsTheExportAtOnce();
+    void killDuringRenderingLeavesNothing_data();
+    void killDuringRenderingLeavesNothing();
+    void anInterruptionBeforeTheFinishingStepSkipsIt();
 };
 
 void TestExportInterruption::signalEndsTheExportAtOnce_data()
@@ -121,6 +146,63 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QStringLiteral("tunovo-export: interrupted\n"));
     QCOMPARE(entriesOf(dir.path()), before);
+}
+
+void TestExportInterruption::killDuringRenderingLeavesNothing_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("into a file") << "target/out.wav";
+    QTest::newRow("to standard output") << "-";
+}
+
+// SIGKILL gives the program no chance to remove anything: the audio has no
+// name until it is complete, beside its target or in the temporary folder.
+void TestExportInterruption::killDuringRenderingLeavesNothing()
+{
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target"));
+    const QString temporary = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(target) && QDir().mkdir(temporary));
+    // 250 whole notes at 20 quarter notes a minute: 50 minutes of audio,
+    // rendered for long enough to be killed on the way.
+    const QString melody = dir.filePath(QStringLiteral("long.tnf"));
+    QVERIFY(fixtures::writeBytes(melody, melodyFile("4/4", "Major", "C", QStringList(250, QStringLiteral("C\t4")))));
+    const QString font = dir.filePath(QStringLiteral("big.sf2"));
+    QVERIFY(bigsoundfont::write(font, 1000 * 1000));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM),
+                  {"-f", "wav", "--tempo", "20", "--soundfont", font, melody,
+                   output == "-" ? output : dir.filePath(output)});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(writesInto(process.processId(), {target, temporary}), 20000);
+    QVERIFY2(process.state() == QProcess::Running, "the rendering ended before the kill");
+    ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(entriesOf(target), QStringList());
+    QCOMPARE(entriesOf(temporary), QStringList());
+}
+
+// Once an interruption is asked for, the output no longer takes its place:
+// the step that would put it there does not run.
+void TestExportInterruption::anInterruptionBeforeTheFinishingStepSkipsIt()
+{
+    int runs = 0;
+    const auto finish = [&runs] {
+        ++runs;
+        return true;
+    };
+    QVERIFY(finishUnlessInterrupted(finish));
+    QCOMPARE(runs, 1);
+    // What a signal does, without one: the watcher would end this process.
+    requestInterruption();
+    QVERIFY(!finishUnlessInterrupted(finish));
+    QCOMPARE(runs, 1);
 }
 
 QTEST_GUILESS_MAIN(TestExportInterruption)

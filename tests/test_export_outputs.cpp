@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <thread>
 #include <vector>
@@ -69,9 +70,26 @@ QStringList entriesOf(const QString &dir)
                                QDir::Name);
 }
 
-QByteArray manyNotes(qsizetype count)
+// Whether the RIFF header counts the bytes after it, and the chunks inside
+// fill them exactly, the last one being the samples.
+bool isWholeRiffFile(const QByteArray &bytes)
 {
-    return melodyFile("4/4", "Major", "C", QStringList(count, QStringLiteral("C\t1")));
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF")
+        || qFromLittleEndian<quint32>(bytes.constData() + 4) != quint32(bytes.size() - 8))
+        return false;
+    QByteArray last;
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        last = bytes.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        at += 8 + size + (size % 2);
+    }
+    return at == bytes.size() && last == "data";
+}
+
+QByteArray manyNotes(qsizetype count, const QString &entry = QStringLiteral("C\t1"))
+{
+    return melodyFile("4/4", "Major", "C", QStringList(count, entry));
 }
 
 }  // namespace
@@ -84,6 +102,7 @@ private slots:
 
     void devicesAreWrittenNotReplaced_data();
     void devicesAreWrittenNotReplaced();
+    void aPipeReceivesTheStream_data();
     void aPipeReceivesTheStream();
     void namesQtCannotHoldAreRefused_data();
     void namesQtCannotHoldAreRefused();
@@ -93,6 +112,8 @@ private slots:
     void noteLimit_data();
     void noteLimit();
     void fileTextsReachTheTerminalEscaped();
+    void settingsAreQuotedEscapedAndCut_data();
+    void settingsAreQuotedEscapedAndCut();
     void runningOutOfMemoryFailsCleanly();
 
 private:
@@ -149,10 +170,22 @@ void TestExportOutputs::devicesAreWrittenNotReplaced()
     QCOMPARE(entriesOf(m_dir->path()), before);
 }
 
+void TestExportOutputs::aPipeReceivesTheStream_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("MIDI") << "mid";
+    QTest::newRow("WAV") << "wav";
+    QTest::newRow("FLAC") << "flac";
+}
+
+// A reader of the pipe gets what a file of that name would hold; audio is
+// completed first, so that its header counts what follows.
 void TestExportOutputs::aPipeReceivesTheStream()
 {
-    QVERIFY(exportprocess::run({path("melody.tnf"), path("plain.mid")}).exitCode == 0);
-    const QByteArray expected = fixtures::readBytes(path("plain.mid"));
+    QFETCH(QString, format);
+    const QStringList font{"--soundfont", TUNOVO_TEST_DATA "/tones.sf2"};
+    QVERIFY(exportprocess::run(font + QStringList{path("melody.tnf"), path("plain.") + format}).exitCode == 0);
+    const QByteArray expected = fixtures::readBytes(path("plain.") + format);
     QVERIFY(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600) == 0);
 
     QByteArray received;
@@ -164,13 +197,16 @@ void TestExportOutputs::aPipeReceivesTheStream()
             received.append(buffer, got);
         ::close(descriptor);
     });
-    const exportprocess::Run run = exportprocess::run({"-f", "midi", path("melody.tnf"), path("pipe")}, 20000);
+    const exportprocess::Run run =
+        exportprocess::run(font + QStringList{"-f", format, path("melody.tnf"), path("pipe")}, 20000);
     if (run.exitCode != 0) {
         // Let the reader go before failing.
         ::close(::open(QFile::encodeName(path("pipe")).constData(), O_WRONLY | O_NONBLOCK));
     }
     reader.join();
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    if (format == "wav")
+        QVERIFY2(isWholeRiffFile(received), received.left(64).toHex().constData());
     QCOMPARE(received, expected);
     QVERIFY(devicenodes::isFifo(path("pipe")));
 }
@@ -250,6 +286,9 @@ void TestExportOutputs::noteLimit_data()
     QTest::newRow("100001 notes, MIDI") << manyNotes(kMaxNotes + 1) << "midi" << 1 << tooMany;
     QTest::newRow("100001 notes, MusicXML") << manyNotes(kMaxNotes + 1) << "musicxml" << 1 << tooMany;
     QTest::newRow("100001 notes, WAV") << manyNotes(kMaxNotes + 1) << "wav" << 1 << tooMany;
+    // The longest entry the program writes.
+    QTest::newRow("100001 notes \"^G#/Ab\" TAB \"4\"") << manyNotes(kMaxNotes + 1, QStringLiteral("^G#/Ab\t4"))
+                                                   << "midi" << 1 << tooMany;
     // Rests are counted as notes; lines that are no entry are not.
     QByteArray withRest = manyNotes(kMaxNotes);
     withRest.replace("\r\nend\r\n", "\r\nx\t1\r\nend\r\n");
@@ -279,11 +318,12 @@ void TestExportOutputs::noteLimit()
 }
 
 // Escape sequences that would set the title, clear the screen or write the
-// clipboard, and a line of 2.5 MB: every warning is printable and short.
+// clipboard, and lines of 1 MB, near the longest a melody file can have:
+// every warning is printable and short.
 void TestExportOutputs::fileTextsReachTheTerminalEscaped()
 {
     QByteArray junk;
-    while (junk.size() < 2500 * 1000)
+    while (junk.size() < 1000 * 1000)
         junk += "\x1b]0;owned\x07\x1b[2J";
     const QByteArray file = melodyFile("\x1b]52;c;b3duZWQ=\x07", "\x1b[2J\x7f", QString::fromLatin1(junk),
                                        {"\x1b[31mC\t1", "C\t1\x1b[0m", QString::fromLatin1(junk) + "\t1",
@@ -305,6 +345,27 @@ void TestExportOutputs::fileTextsReachTheTerminalEscaped()
         QVERIFY2(warning.size() <= bound, qPrintable(warning.left(300)));
     QVERIFY2(run.err.contains(QStringLiteral("\\x1b]0;owned\\x07")), qPrintable(run.err.left(2000)));
     QVERIFY2(run.err.contains(QChar(0x2026)), qPrintable(run.err.left(2000)));
+}
+
+void TestExportOutputs::settingsAreQuotedEscapedAndCut_data()
+{
+    QTest::addColumn<QString>("mode");   // as the record holds it
+    QTest::addColumn<QString>("shown");  // as the warning quotes it
+    // Byte 0x90 of the file is the C1 control U+0090, which some terminals obey.
+    QTest::newRow("C1 control") << QString::fromLatin1("Dor\x90" "ian") << "Dor\\x90ian";
+    QTest::newRow("60 characters") << QString(60, u'M') << QString(60, u'M');
+    QTest::newRow("61 characters") << QString(61, u'M') << QString(59, u'M') + QChar(0x2026);
+}
+
+void TestExportOutputs::settingsAreQuotedEscapedAndCut()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, shown);
+    QVERIFY(fixtures::writeBytes(path("mode.tnf"), melodyFile("4/4", mode, "C", quarters({"C"}))));
+    const exportprocess::Run run = exportprocess::run({path("mode.tnf"), path("out.mid")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err,
+             QStringLiteral("tunovo-export: %1: unknown mode \"%2\", Major used\n").arg(path("mode.tnf"), shown));
 }
 
 // A melody that needs more memory than the program may have: the export

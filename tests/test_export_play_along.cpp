@@ -128,6 +128,10 @@ void TestExportPlayAlong::partIsWrittenForThePlayer_data()
     // A named instrument's part: chord symbols move with it too.
     row("--instrument alto-sax", cMajor, {"--instrument", "alto-sax", "--chords"}, "G2", "3", "-5 -9",
         "A4:1 C#5:1 E5:1 A5:1", "A");
+    // The black key A#/Bb, which C Major spells A#4, a major sixth up by
+    // letter would be F##5: it is written G5.
+    row("--transpose 9 without a double sharp", melody("4/4", "Major", "C", {"C", "E", "A#/Bb", "^C"}),
+        {"--transpose", "9"}, "G2", "3", "-5 -9", "A4:1 C#5:1 G5:1 A5:1");
     row("--transpose -2", cMajor, {"--transpose", "-2", "--chords"}, "G2", "-2", "1 2", "Bb3:1 D4:1 F4:1 Bb4:1",
         "Bb");
     row("--transpose 12", cMajor, {"--transpose", "12"}, "G2", "0", "0 0 -1", "C5:1 E5:1 G5:1 C6:1");

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace fixtures;
 
 namespace {
@@ -58,6 +60,7 @@ private slots:
     void initialListingGetsAnEmptyLineBeforeEnd();
     void saveAsThenThreeSavesLeavesOneRecord();
     void saveRunsSaveAsUntilAFileIsCurrent();
+    void saveKeepsTheFilesRights();
     void cancelledDialogsChangeNothing();
     void openBadFiles_data();
     void openBadFiles();
@@ -191,6 +194,25 @@ void TestMelodyFile::saveRunsSaveAsUntilAFileIsCurrent()
     QCOMPARE(state.melodyFileInUse.path, path("b.tnf"));
     QCOMPARE(readBytes(path("b.tnf")), melodyRecord(state));
     QCOMPARE(readBytes(dataPath("melody_example.tnf")).size(), 385);
+}
+
+// The file replaced keeps its rights, not those the umask gives a new file:
+// a melody kept private stays private.
+void TestMelodyFile::saveKeepsTheFilesRights()
+{
+    MainState state = exampleState();
+    m_platform.saveAnswers = {path("private.tnf")};
+    saveMelodyAs(state, m_platform);
+    const QByteArray name = QFile::encodeName(path("private.tnf"));
+    QVERIFY(::chmod(name.constData(), 0600) == 0);
+    const mode_t previousMask = ::umask(022);
+    state.melodyListing.reset();
+    saveMelody(state, m_platform);
+    ::umask(previousMask);
+    QCOMPARE(readBytes(path("private.tnf")), melodyRecord(state));
+    struct stat saved {};
+    QVERIFY(::stat(name.constData(), &saved) == 0);
+    QCOMPARE(saved.st_mode & 07777, mode_t(0600));
 }
 
 void TestMelodyFile::cancelledDialogsChangeNothing()

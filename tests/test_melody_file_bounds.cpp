@@ -4,6 +4,7 @@
 // The files are made here, just under and just over each bound.
 #include "files/file_menu.h"
 #include "record/melody_file_bounds.h"
+#include "record/record_layout.h"
 #include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/melody_fixtures.h"
@@ -16,8 +17,6 @@ using namespace fixtures;
 using namespace openbounds;
 
 namespace {
-
-constexpr qsizetype kLinesBeforeListing = 32;
 
 qsizetype crlfCount(const QByteArray &bytes)
 {
@@ -185,7 +184,7 @@ void TestMelodyFileBounds::openStopsAtEachBound()
     // The listing as Open builds it: a blank, then every line up to "end",
     // each with CR LF.
     QString listing = QStringLiteral(" ");
-    for (qsizetype k = kLinesBeforeListing; k < state.openedLines.size(); ++k) {
+    for (qsizetype k = recordlayout::kFirstListingLine; k < state.openedLines.size(); ++k) {
         if (state.openedLines.at(k) == QStringLiteral("end"))
             break;
         listing += state.openedLines.at(k) + QStringLiteral("\r\n");

@@ -205,6 +205,10 @@ void MainWindow::refreshMenus()
 
 void MainWindow::newCommand() { run([this] { newMelody(m_state); }); }
 void MainWindow::openCommand() { run([this] { openMelody(m_state, m_platform); }); }
+void MainWindow::openNamedCommand(const QString &melodyFile)
+{
+    run([&] { openNamedMelody(m_state, m_platform, melodyFile); });
+}
 void MainWindow::saveCommand() { run([this] { saveMelody(m_state, m_platform); }); }
 void MainWindow::saveAsCommand() { run([this] { saveMelodyAs(m_state, m_platform); }); }
 void MainWindow::printCommand() { run([this] { printReportOrMelody(m_state, m_platform); }); }

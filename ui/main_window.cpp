@@ -12,6 +12,7 @@
 #include "ui/splash.h"
 #include "ui/task_bar.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 #include "core/version.h"
 
@@ -23,6 +24,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include <vector>
 
@@ -44,7 +46,6 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
     setCentralWidget(central);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(twips::toPixels(main_layout::kScreenLeft), twips::toPixels(main_layout::kScreenTop));
 
     const MainControls &c = m_controls;
     m_listing = new ListingBinding(m_state.melodyListing, c.melodyListing, this);
@@ -60,13 +61,14 @@ MainWindow::MainWindow(Platform &platform, std::chrono::milliseconds splashWait,
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::startUp()
+void MainWindow::startUp(const std::optional<QString> &melodyFile)
 {
     // A splash shown for no time at all would never be seen.
     if (m_splashWait.count() > 0) {
         Splash splash;
         splash.showFor(m_splashWait);
     }
+    placeOnScreen();
     show();
     // The splash had the focus; give it to the window, so that its menus'
     // access keys work without a click first.
@@ -76,6 +78,26 @@ void MainWindow::startUp()
     createScratchFile(m_state, QDir::currentPath());
     m_state.printsMelodyFile = false;
     refresh();
+    if (melodyFile)
+        openNamedCommand(*melodyFile);
+}
+
+// The design's fixed position, unless that leaves part of the window off the
+// screen: a borderless window has no title bar to drag it back by.
+void MainWindow::placeOnScreen()
+{
+    const QPoint fixed(twips::toPixels(main_layout::kScreenLeft),
+                       twips::toPixels(main_layout::kScreenTop));
+    QScreen *screen = QGuiApplication::screenAt(fixed);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        move(fixed);
+        return;
+    }
+    // The fixed size constraint sizes the window only once its layout runs.
+    layout()->activate();
+    move(window_placement::placed(screen->availableGeometry(), frameGeometry().size(), fixed));
 }
 
 void MainWindow::refresh()

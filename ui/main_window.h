@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class ListingBinding;
 class QAction;
@@ -27,8 +28,9 @@ public:
     ~MainWindow() override;
 
     // The load step: the splash for the whole wait, then the window itself,
-    // the lists, the scratch file and the save status, before any user input.
-    void startUp();
+    // the lists, the scratch file and the save status, before any user input;
+    // then the melody file named at start, if any, opened as Open does.
+    void startUp(const std::optional<QString> &melodyFile = std::nullopt);
 
     // Writes the state into every widget.
     void refresh();
@@ -40,6 +42,7 @@ public:
     // The menu commands.
     void newCommand();
     void openCommand();
+    void openNamedCommand(const QString &melodyFile);
     void saveCommand();
     void saveAsCommand();
     void printCommand();
@@ -78,6 +81,7 @@ private:
     template <class Command>
     void whenSelected(QAbstractButton *button, Command command);
 
+    void placeOnScreen();
     void buildMenus();
     void refreshMenus();
     void bindSettingsPanel();

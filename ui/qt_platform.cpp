@@ -36,7 +36,7 @@ QString qtSuffix(const QString &defaultExt)
 }
 
 std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settings,
-                                     QFileDialog::AcceptMode mode)
+                                     QFileDialog::AcceptMode mode, const QString &firstFolder)
 {
     FileDialog dialog(parent);
     dialog.setAcceptMode(mode);
@@ -47,6 +47,8 @@ std::optional<QString> runFileDialog(QWidget *parent, FileDialogSettings &settin
     const QFileInfo remembered(settings.fileName);
     if (remembered.isAbsolute())
         dialog.setDirectory(remembered.absolutePath());
+    else if (!firstFolder.isEmpty())
+        dialog.setDirectory(firstFolder);
     // The preset "*.tnf" is shown as well: typed over, it is a name; kept,
     // it is a pattern, and the dialog lists the melody files.
     dialog.selectFile(remembered.fileName());
@@ -149,7 +151,10 @@ std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer)
     return std::make_unique<QtPrinter>(std::move(printer));
 }
 
-QtPlatform::QtPlatform(QWidget *parent) : m_parent(parent) {}
+QtPlatform::QtPlatform(QWidget *parent, const QString &firstFolder)
+    : m_parent(parent), m_firstFolder(firstFolder)
+{
+}
 
 double QtPlatform::secondsSinceMidnight()
 {
@@ -158,12 +163,12 @@ double QtPlatform::secondsSinceMidnight()
 
 std::optional<QString> QtPlatform::saveFileName(FileDialogSettings &dialog)
 {
-    return runFileDialog(m_parent, dialog, QFileDialog::AcceptSave);
+    return runFileDialog(m_parent, dialog, QFileDialog::AcceptSave, m_firstFolder);
 }
 
 std::optional<QString> QtPlatform::openFileName(FileDialogSettings &dialog)
 {
-    return runFileDialog(m_parent, dialog, QFileDialog::AcceptOpen);
+    return runFileDialog(m_parent, dialog, QFileDialog::AcceptOpen, m_firstFolder);
 }
 
 std::unique_ptr<Printer> QtPlatform::choosePrinter()

@@ -13,8 +13,10 @@ std::unique_ptr<Printer> makeQtPrinter(std::unique_ptr<QPrinter> printer);
 // QPrinter and QMessageBox.
 class QtPlatform : public Platform {
 public:
-    // Dialogs are shown over parent, which may be null.
-    explicit QtPlatform(QWidget *parent = nullptr);
+    // Dialogs are shown over parent, which may be null. Until a file has
+    // been chosen the file dialogs start in firstFolder; without one, where
+    // Qt's dialog starts (the working folder, then the last one shown).
+    explicit QtPlatform(QWidget *parent = nullptr, const QString &firstFolder = QString());
 
     void setParentWidget(QWidget *parent) { m_parent = parent; }
 
@@ -27,4 +29,5 @@ public:
 
 private:
     QWidget *m_parent;
+    QString m_firstFolder;
 };

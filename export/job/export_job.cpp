@@ -6,6 +6,7 @@
 #include "export/model/instruments.h"
 #include "export/writers/interruption.h"
 #include "export/job/melody_loading.h"
+#include "export/job/standard_streams.h"
 #include "export/writers/midi_writer.h"
 #include "export/writers/musicxml_writer.h"
 #include "export/model/transposition.h"
@@ -16,10 +17,10 @@
 #include <QFileInfo>
 
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include <sys/stat.h>
@@ -124,14 +125,19 @@ bool writeToStandardOutput(QByteArrayView bytes, QString *error)
     return true;
 }
 
-// Whether two paths name the same file (also through a link).
-bool isSameFile(const QString &first, const QString &second)
+// Whether the output is the melody being read: the named melody (also
+// through a link), or the file that standard input reads.
+bool replacesMelody(const ExportRequest &request)
 {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(QFile::encodeName(first).constData(), &a) == 0
-        && ::stat(QFile::encodeName(second).constData(), &b) == 0
-        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    struct stat output {};
+    const QByteArray outputName = QFile::encodeName(request.outputPath);
+    if ((request.intoFolder ? ::lstat(outputName.constData(), &output) : ::stat(outputName.constData(), &output)) != 0)
+        return false;
+    struct stat melody {};
+    const bool found = request.melodyPath == kStandardStream
+        ? ::fstat(STDIN_FILENO, &melody) == 0 && S_ISREG(melody.st_mode)
+        : ::stat(QFile::encodeName(request.melodyPath).constData(), &melody) == 0;
+    return found && melody.st_dev == output.st_dev && melody.st_ino == output.st_ino;
 }
 
 QString cannotWrite(const QString &target, const QString &reason)
@@ -144,18 +150,23 @@ QString cannotWrite(const QString &target, const QString &reason)
     return QStringLiteral("%1: %2: %3").arg(QDir::toNativeSeparators(target), what, reason);
 }
 
-// The output as it is being written: a temporary file that takes the
-// output's place only once complete (removed if the export is interrupted),
-// or, for a pipe or device, the output itself.
+// The output as it is being written: a file without a name (or, where the
+// file system has none, a temporary file removed if the export is
+// interrupted) that takes the output's place only once complete, or, for a
+// pipe or device, the output itself.
 class Output {
 public:
-    explicit Output(const QString &path) : m_path(path), m_file(path) {}
+    explicit Output(const ExportRequest &request) : m_path(request.outputPath), m_file(m_path)
+    {
+        using Others = textfile::OutputFile::Others;
+        m_others = request.intoFolder ? Others::Replaced : Others::WrittenDirectly;
+    }
     ~Output() { setUnfinishedFile({}); }
 
     bool open(QString *error)
     {
         QString reason;
-        if (!m_file.open(textfile::OutputFile::Others::WrittenDirectly, &reason)) {
+        if (!m_file.open(m_others, &reason)) {
             *error = cannotWrite(m_path, reason);
             return false;
         }
@@ -163,6 +174,8 @@ public:
         return true;
     }
     int handle() const { return m_file.handle(); }
+    // Whether the output is a pipe or device that takes a stream.
+    bool streams() const { return m_file.writesDirectly(); }
     bool write(QByteArrayView bytes, QString *error)
     {
         QString reason;
@@ -182,6 +195,7 @@ public:
 private:
     QString m_path;
     textfile::OutputFile m_file;
+    textfile::OutputFile::Others m_others;
 };
 
 audio::FileType audioTypeOf(ExportFormat format)
@@ -204,56 +218,73 @@ QString renderAudio(audio::Synthesizer &synthesizer, const Score &score, const E
     return {};
 }
 
+// Takes the next piece of a stream; false, with the reason in error, when
+// it cannot.
+using Send = std::function<bool(QByteArrayView bytes, QString *error)>;
+
+// The sound file headers are completed at the end by seeking back, which a
+// pipe cannot do. The audio is rendered whole into a file without a name in
+// the temporary folder and then sent on, so that a failed rendering sends
+// nothing and a killed one leaves nothing.
+QString streamAudio(audio::Synthesizer &synthesizer, const Score &score, const ExportRequest &request,
+                    const QString &outputName, const Send &send, QStringList *warnings)
+{
+    QString error;
+    const int file = textfile::createScratchFile(QDir::tempPath(), &error);
+    if (file < 0)
+        return QStringLiteral("cannot make a temporary file: %1").arg(error);
+    const auto closeFile = qScopeGuard([file] { ::close(file); });
+    error = renderAudio(synthesizer, score, request, file, outputName, warnings);
+    if (!error.isEmpty())
+        return error;
+    const auto unreadable = [] {
+        return QStringLiteral("cannot read the temporary file: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    };
+    if (::lseek(file, 0, SEEK_SET) != 0)
+        return unreadable();
+    constexpr qsizetype kChunk = 1024 * 1024;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(file, chunk.data(), size_t(kChunk));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return unreadable();
+        if (got == 0)
+            return {};
+        if (interrupted())
+            return QStringLiteral("interrupted");
+        if (!send(QByteArrayView(chunk.constData(), got), &error))
+            return error;
+    }
+}
+
 QString writeAudio(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
     if (!synthesizer)
         return error;
-    Output output(request.outputPath);
+    if (request.outputPath == kStandardStream)
+        return streamAudio(*synthesizer, score, request, kStandardOutputName, writeToStandardOutput, warnings);
+    const QString outputName = QDir::toNativeSeparators(request.outputPath);
+    Output output(request);
     if (!output.open(&error))
         return error;
-    error = renderAudio(*synthesizer, score, request, output.handle(),
-                        QDir::toNativeSeparators(request.outputPath), warnings);
+    // A pipe or device gets the audio as standard output does.
+    const Send toOutput = [&output](QByteArrayView bytes, QString *error) { return output.write(bytes, error); };
+    error = output.streams() ? streamAudio(*synthesizer, score, request, outputName, toOutput, warnings)
+                             : renderAudio(*synthesizer, score, request, output.handle(), outputName, warnings);
     return error.isEmpty() ? output.commit() : error;
-}
-
-// The sound file headers are completed at the end by seeking back, which a
-// pipe cannot do; a complete file in a temporary place is copied out instead,
-// so a failed rendering sends nothing.
-QString writeAudioToStandardOutput(const Score &score, const ExportRequest &request,
-                                   QStringList *warnings)
-{
-    QString error;
-    const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
-    if (!synthesizer)
-        return error;
-    QTemporaryFile file;
-    if (!file.open())
-        return QStringLiteral("cannot make a temporary file: %1").arg(file.errorString());
-    // An interruption that ends the program removes it too.
-    setUnfinishedFile(QFile::encodeName(file.fileName()));
-    const auto forget = qScopeGuard([] { setUnfinishedFile({}); });
-    error = renderAudio(*synthesizer, score, request, file.handle(), kStandardOutputName, warnings);
-    if (!error.isEmpty())
-        return error;
-    file.seek(0);
-    constexpr qint64 kChunk = 1024 * 1024;
-    for (QByteArray chunk; !(chunk = file.read(kChunk)).isEmpty();) {
-        if (!writeToStandardOutput(chunk, &error))
-            return error;
-    }
-    return {};
 }
 
 QString writeOutput(const Score &score, const ExportRequest &request, QStringList *warnings)
 {
     const bool toStandardOutput = request.outputPath == kStandardStream;
-    if (!toStandardOutput && isSameFile(request.melodyPath, request.outputPath))
+    if (!toStandardOutput && replacesMelody(request))
         return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
     if (isAudio(request.format))
-        return toStandardOutput ? writeAudioToStandardOutput(score, request, warnings)
-                                : writeAudio(score, request, warnings);
+        return writeAudio(score, request, warnings);
     const QByteArray bytes = request.format == ExportFormat::Midi
         ? midi::standardMidiFile(score, request.performance, request.arrangement)
         : musicxml::partwiseScore(score, request.performance, request.arrangement);
@@ -263,7 +294,7 @@ QString writeOutput(const Score &score, const ExportRequest &request, QStringLis
         QString error;
         return writeToStandardOutput(bytes, &error) ? QString() : error;
     }
-    Output output(request.outputPath);
+    Output output(request);
     QString error;
     if (!output.open(&error) || !output.write(bytes, &error))
         return error;
@@ -273,6 +304,10 @@ QString writeOutput(const Score &score, const ExportRequest &request, QStringLis
 ExportOutcome exportMelody(const ExportRequest &request)
 {
     ExportOutcome outcome;
+    if (request.melodyPath == kStandardStream && standardStreamClosed(STDIN_FILENO))
+        return {{}, QStringLiteral("standard input is closed")};
+    if (request.outputPath == kStandardStream && standardStreamClosed(STDOUT_FILENO))
+        return {{}, QStringLiteral("standard output is closed")};
     const std::optional<MelodySource> source = request.melodyPath == kStandardStream
         ? loadStandardInput(&outcome.error)
         : loadMelodyFile(request.melodyPath, &outcome.error);

@@ -25,6 +25,9 @@ inline const QString kStandardStream = QStringLiteral("-");
 struct ExportRequest {
     QString melodyPath;  // or kStandardStream
     QString outputPath;  // or kStandardStream; empty to play the melody instead
+    // The user named the folder, not the output: whatever entry holds the
+    // output's name there is replaced itself, a link never followed.
+    bool intoFolder = false;
     ExportFormat format = ExportFormat::Midi;
     Performance performance;
     Arrangement arrangement;  // its chords are chosen for each melody

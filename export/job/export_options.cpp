@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/job/export_options.h"
 
+#include "export/job/folder_batch.h"
 #include "export/model/general_midi.h"
 #include "export/model/instruments.h"
 
@@ -299,12 +300,22 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
             *error = QStringLiteral("standard input has no name to export into a folder");
             return std::nullopt;
         }
+        const QString name = QFileInfo(melody).completeBaseName();
+        // ".tnf" would become a hidden ".mid".
+        if (intoFolder && name.isEmpty()) {
+            *error = QStringLiteral("\"%1\" has no name before its extension to give its output in a folder")
+                         .arg(melody);
+            return std::nullopt;
+        }
         request.melodyPath = melody;
-        request.outputPath = intoFolder
-            ? QDir(output).filePath(QFileInfo(melody).completeBaseName() + QLatin1Char('.')
-                                    + extensionOf(request.format))
-            : output;
+        request.outputPath = intoFolder ? QDir(output).filePath(name + QLatin1Char('.') + extensionOf(request.format))
+                                        : output;
+        request.intoFolder = intoFolder;
         plan.requests.push_back(request);
+    }
+    if (const QString conflict = intoFolder ? folderBatchConflict(plan.requests) : QString(); !conflict.isEmpty()) {
+        *error = conflict;
+        return std::nullopt;
     }
     return plan;
 }

@@ -5,6 +5,7 @@
 #include "record/line_reader.h"
 #include "record/melody_file_bounds.h"
 #include "record/melody_record.h"
+#include "record/record_lines.h"
 #include "record/record_text.h"
 #include "record/text_file.h"
 
@@ -13,26 +14,16 @@
 
 namespace {
 
-
 // Open keeps every line of the file as a text of its own, which costs many
 // times the file's size; a melody too long to export is counted on the bytes
-// alone and refused before that. The count follows Open: the listing starts
-// at its line and ends at a line "end", blanks around each line removed.
+// alone and refused before that, with the rule that reads its notes.
 qsizetype countNotes(QByteArrayView bytes)
 {
-    // The longest entry, "^C#/Db" TAB "4"; a longer line is none.
-    constexpr qsizetype kLongestEntry = 8;
-    LineReader reader(bytes);
-    QByteArrayView line;
-    qsizetype lineNumber = 0;
+    RecordLines walk(bytes);
+    RecordLine line;
     qsizetype notes = 0;
-    while (reader.next(line)) {
-        if (lineNumber++ < recordtext::kFirstListingLine)
-            continue;
-        line = trimBlanks(line);
-        if (line == "end")
-            break;
-        if (line.size() <= kLongestEntry && isEntry(line))
+    while (walk.next(line) && !walk.pastListing()) {
+        if (line.inListing && isEntry(line.trimmed))
             ++notes;
     }
     return notes;
@@ -57,6 +48,33 @@ QString whyNoMelody(QByteArrayView bytes)
     return QStringLiteral("the headings of a melody record are missing");
 }
 
+// Stops the reading at the first of Open's bounds that the bytes pass, and
+// keeps the reason.
+class BoundsCheck {
+public:
+    bool operator()(QByteArrayView soFar)
+    {
+        switch (m_watch.passed(soFar)) {
+        case openbounds::ReadingBound::None:
+            return true;
+        case openbounds::ReadingBound::FileBytes:
+            m_reason = QStringLiteral("more than the %1 bytes a melody file can have")
+                           .arg(openbounds::kMaxFileBytes);
+            return false;
+        case openbounds::ReadingBound::LineBytes:
+            m_reason = QStringLiteral("a line longer than the %1 bytes a line of a melody file can have")
+                           .arg(openbounds::kMaxLineBytes);
+            return false;
+        }
+        return false;
+    }
+    const QString &reason() const { return m_reason; }
+
+private:
+    openbounds::ReadingWatch m_watch;
+    QString m_reason;
+};
+
 std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString &name, const QString &title,
                                             QString *error)
 {
@@ -67,8 +85,7 @@ std::optional<MelodySource> melodyFromBytes(QByteArrayView bytes, const QString 
         return std::nullopt;
     }
     // Open keeps every line as a text of its own; the window's bound on the
-    // number of lines keeps that cost bounded here too. (Long lines cost the
-    // window their layout, not the exporter, so they stay allowed.)
+    // number of lines keeps that cost bounded here too.
     const qsizetype lines = countLines(bytes);
     if (lines > openbounds::kMaxFileLines) {
         *error = QStringLiteral("%1: the file has %2 lines, more than the %3 a melody file can have")
@@ -105,9 +122,12 @@ std::optional<MelodySource> loadMelodyFile(const QString &path, QString *error)
         return std::nullopt;
     }
     QString reason;
-    const std::optional<QByteArray> bytes = textfile::readWholeFile(path, &reason);
+    BoundsCheck bounds;
+    const std::optional<QByteArray> bytes =
+        textfile::readWholeFile(path, &reason, [&bounds](QByteArrayView soFar) { return bounds(soFar); });
     if (!bytes) {
-        *error = QStringLiteral("%1: cannot read the file: %2").arg(path, reason);
+        *error = bounds.reason().isEmpty() ? QStringLiteral("%1: cannot read the file: %2").arg(path, reason)
+                                           : QStringLiteral("%1: %2").arg(path, bounds.reason());
         return std::nullopt;
     }
     return melodyFromBytes(*bytes, path, info.completeBaseName(), error);
@@ -123,10 +143,11 @@ std::optional<MelodySource> loadStandardInput(QString *error)
     }
     constexpr qint64 kChunk = 1024 * 1024;
     QByteArray bytes;
+    BoundsCheck bounds;
     for (QByteArray chunk; !(chunk = input.read(kChunk)).isEmpty();) {
         bytes += chunk;
-        if (bytes.size() > textfile::kMaxFileSize) {
-            *error = QStringLiteral("%1: File too large").arg(name);
+        if (!bounds(bytes)) {
+            *error = QStringLiteral("%1: %2").arg(name, bounds.reason());
             return std::nullopt;
         }
     }

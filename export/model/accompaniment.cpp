@@ -2,28 +2,21 @@
 #include "export/model/accompaniment.h"
 
 #include <algorithm>
-#include <array>
 
 namespace accompaniment {
 
 namespace {
-
-// Close root position: the third and the fifth right above the root.
-std::array<int, 3> triadKeys(const Chord &chord)
-{
-    const int root = kChordSound.rootKey + chord.root;
-    const int third = chord.kind == ChordKind::Major ? 4 : 3;
-    const int fifth = chord.kind == ChordKind::Diminished ? 6 : 7;
-    return {root, root + third, root + fifth};
-}
 
 PlayedPart chordPart(const Score &score, const Arrangement &arrangement, qint64 start)
 {
     PlayedPart part{"Chords", kChordSound.channel, arrangement.chordProgram, {}};
     const int measure = score.time.eighths();
     for (size_t i = 0; i < arrangement.chords.size(); ++i) {
-        for (const int key : triadKeys(arrangement.chords[i]))
-            part.notes.push_back({start + qint64(i) * measure, measure, key, kChordSound.velocity});
+        // Close root position, up from the root in the chords' octave.
+        const Chord &chord = arrangement.chords[i];
+        for (const int above : chord.intervals())
+            part.notes.push_back({start + qint64(i) * measure, measure, kChordSound.rootKey + chord.root + above,
+                                  kChordSound.velocity});
     }
     return part;
 }
@@ -43,11 +36,9 @@ PlayedPart countInPart(const Score &score)
     // The standard drum kit, chosen outright: a synthesizer may leave the
     // channel without one until asked.
     PlayedPart part{"Count-in", kPercussionChannel, 1, {}};
-    const int measure = score.time.eighths();
-    const int beat = clickLength(score.time);
-    for (int onset = 0; onset < measure; onset += beat)
-        part.notes.push_back({onset, std::min(beat, measure - onset),
-                              onset == 0 ? kFirstClickKey : kOtherClickKey, kVelocity});
+    for (const Click &click : score.time.clicks())
+        part.notes.push_back({click.onset, click.length, click.accented ? kFirstClickKey : kOtherClickKey,
+                              kVelocity});
     return part;
 }
 
@@ -56,15 +47,6 @@ PlayedPart countInPart(const Score &score)
 qint64 leadIn(const Score &score, const Arrangement &arrangement)
 {
     return arrangement.countIn ? score.time.eighths() : 0;
-}
-
-int clickLength(const TimeSignature &time)
-{
-    if (time.is(6, 8))
-        return 3;
-    if (time.is(2, 2))
-        return 4;
-    return kEighthsPerQuarter;
 }
 
 std::vector<PlayedPart> playedParts(const Score &score, const Arrangement &arrangement)
@@ -106,7 +88,7 @@ Score bassScore(const Score &score, const std::vector<Chord> &chords)
     bass.key = score.key;
     bass.time = score.time;
     const int measure = score.time.eighths();
-    const std::vector<int> pieces = measurePieces(score.time, 0, measure, false);
+    const std::vector<int> pieces = pieceLengths(score.time, 0, measure, false);
     for (size_t i = 0; i < chords.size(); ++i) {
         const SpelledPitch root = chords::rootPitch(chords[i], score.key, kBassSound.rootKey);
         qint64 onset = qint64(i) * measure;

@@ -31,6 +31,7 @@ inline constexpr int kFirstClickKey = 76;
 inline constexpr int kOtherClickKey = 77;
 
 // A note in eighth notes from the start of the music, count-in included.
+// The notes of a part, and of the melody, come in order of onset.
 struct PlayedNote {
     qint64 onset = 0;
     qint64 duration = 0;
@@ -47,10 +48,6 @@ struct PlayedPart {
 
 // The eighth notes before the melody starts: a measure to count in, or none.
 qint64 leadIn(const Score &score, const Arrangement &arrangement);
-
-// The length of one click of the count-in, in eighth notes: the beat that
-// the metronome mark counts.
-int clickLength(const TimeSignature &time);
 
 // The parts that the arrangement asks for beside the melody: "Chords",
 // "Bass" and "Count-in", in that order.

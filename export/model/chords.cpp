@@ -15,19 +15,23 @@ namespace {
 // degrees 1, 5, 4, 6, 2, 3 and 7, in that order.
 constexpr std::array<int, 7> kTieOrder = {0, 4, 3, 5, 1, 2, 6};
 
+static_assert([] {
+    for (size_t i = 0; i < kChordShapes.size(); ++i) {
+        if (size_t(kChordShapes[i].kind) != i)
+            return false;
+    }
+    return true;
+}());
+
+// The kind of the triad that a scale stacks on a degree. The scales are the
+// major scale's modes, which stack no triad but these.
 ChordKind kindOf(int third, int fifth)
 {
-    if (third == 4)
-        return ChordKind::Major;
-    return fifth == 7 ? ChordKind::Minor : ChordKind::Diminished;
-}
-
-bool contains(const Chord &chord, int pitchClass)
-{
-    const int above = (pitchClass - chord.root + 12) % 12;
-    const int third = chord.kind == ChordKind::Major ? 4 : 3;
-    const int fifth = chord.kind == ChordKind::Diminished ? 6 : 7;
-    return above == 0 || above == third || above == fifth;
+    for (const ChordShape &shape : kChordShapes) {
+        if (shape.intervals[1] == third && shape.intervals[2] == fifth)
+            return shape.kind;
+    }
+    return ChordKind::Diminished;
 }
 
 // Each triad's weight in a measure, in eighth notes: the sounding length of
@@ -52,7 +56,7 @@ std::vector<MeasureWeights> weightsOf(const Score &score, const std::array<Chord
             MeasureWeights &weight = weights[size_t(measure)];
             weight.sounds = true;
             for (int degree = 0; degree < 7; ++degree) {
-                if (contains(triads[degree], note.midi % 12))
+                if (triads[degree].hasTone(note.midi % 12))
                     weight.triads[degree] += length;
             }
         }
@@ -119,11 +123,15 @@ QString chordName(const Chord &chord, const KeySignature &key)
     const SpelledPitch root = rootPitch(chord, key, 60);
     QString name(QLatin1Char(root.step));
     name += QString(qAbs(root.alter), root.alter > 0 ? u'#' : u'b');
-    if (chord.kind == ChordKind::Minor)
-        name += u'm';
-    else if (chord.kind == ChordKind::Diminished)
-        name += QLatin1String("dim");
+    name += QLatin1String(chord.shape().suffix);
     return name;
 }
 
 }  // namespace chords
+
+bool Chord::hasTone(int pitchClass) const
+{
+    const int above = (pitchClass - root + 12) % 12;
+    const std::span<const int> tones = intervals();
+    return std::find(tones.begin(), tones.end(), above) != tones.end();
+}

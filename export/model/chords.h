@@ -6,11 +6,26 @@
 #include <QString>
 
 #include <array>
+#include <span>
 #include <vector>
 
 struct MelodySource;
 
 enum class ChordKind { Major, Minor, Diminished };
+
+// What makes each kind of chord, in the kinds' order: its tones in semitones
+// above the root, root first, and what its symbol writes after the root (the
+// "m" of "Dm").
+struct ChordShape {
+    ChordKind kind;
+    std::array<int, 3> intervals;
+    const char *suffix;
+};
+inline constexpr std::array<ChordShape, 3> kChordShapes = {{
+    {ChordKind::Major, {0, 4, 7}, ""},
+    {ChordKind::Minor, {0, 3, 7}, "m"},
+    {ChordKind::Diminished, {0, 3, 6}, "dim"},
+}};
 
 // A triad of the melody's scale: its degree (0 for the first), the pitch
 // class of its root and its kind.
@@ -20,6 +35,12 @@ struct Chord {
     ChordKind kind = ChordKind::Major;
 
     bool operator==(const Chord &) const = default;
+
+    const ChordShape &shape() const { return kChordShapes[size_t(kind)]; }
+    // Semitones above the root of each tone in close root position.
+    std::span<const int> intervals() const { return shape().intervals; }
+    // Whether a note of this pitch class, in any octave, is one of its tones.
+    bool hasTone(int pitchClass) const;
 };
 
 namespace chords {

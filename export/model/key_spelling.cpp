@@ -98,8 +98,9 @@ SpelledPitch spelledAs(int letterIndex, int alter, int midi)
     pitch.step = kLetters[letterIndex];
     pitch.alter = alter;
     pitch.midi = midi;
-    // E# belongs to the octave of E, B# would belong to the octave of B.
-    pitch.octave = (midi - alter - kNaturalPitchClass[letterIndex]) / 12 - 1;
+    // The octave of the letter without its accidental: Cb5 sounds as B4, and
+    // B#3 as C4. Every key spelt here lies above MIDI 0.
+    pitch.octave = (midi - alter) / 12 - 1;
     return pitch;
 }
 

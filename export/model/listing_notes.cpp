@@ -3,13 +3,13 @@
 
 #include "core/duration.h"
 #include "core/listing.h"
-#include "core/scale.h"
 #include "export/model/key_spelling.h"
 #include "export/model/shown_text.h"
+#include "record/code_page.h"
+#include "record/line_reader.h"
 
 #include <QStringView>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -17,16 +17,6 @@ namespace {
 
 // A file of junk would otherwise flood the terminal.
 constexpr int kMaxReportedLines = 100;
-
-// Blanks only: a TAB is part of the entry.
-QStringView trimBlanks(QStringView line)
-{
-    while (!line.isEmpty() && line.front() == u' ')
-        line = line.sliced(1);
-    while (!line.isEmpty() && line.back() == u' ')
-        line.chop(1);
-    return line;
-}
 
 // A note name as the program writes it ("A#/Bb") or as a user types it: a
 // letter in either case with an optional "#" or "b" ("Bb", "f#", "eb", "c").
@@ -93,26 +83,7 @@ std::optional<ListingEntry> parseEntry(QStringView line, QString *reason)
 
 bool isEntry(QByteArrayView line)
 {
-    // As parseEntry decides, on the bytes, without making a text of them.
-    const qsizetype tab = line.indexOf('\t');
-    if (tab < 0)
-        return false;
-    if (!durationOfCode(line.sliced(tab + 1)))
-        return false;
-    QByteArrayView note = line.first(tab);
-    if (note.isEmpty())
-        return false;
-    if (QLatin1String(note.data(), note.size()) == listing::kRestText)
-        return true;
-    if (note.front() == listing::kOctaveMark.toLatin1())
-        note = note.sliced(1);
-    static const std::array<QByteArray, 12> names = [] {
-        std::array<QByteArray, 12> latin1;
-        for (std::size_t i = 0; i < latin1.size(); ++i)
-            latin1[i] = scale::kChromaticNames[i].toLatin1();
-        return latin1;
-    }();
-    return std::any_of(names.begin(), names.end(), [note](const QByteArray &name) { return name == note; });
+    return parseEntry(codepage::decode(line), nullptr).has_value();
 }
 
 std::vector<ListingEntry> readListing(const QString &listing, const QString &fileName,

@@ -18,7 +18,7 @@ struct ListingEntry {
 };
 
 // Whether a line of the listing as the file holds it, without blanks
-// around it, is an entry that readListing takes.
+// around it, is an entry that readListing takes: the same rule decides.
 bool isEntry(QByteArrayView line);
 
 // Reads the listing line by line. Blanks around a line, empty lines and the

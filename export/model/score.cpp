@@ -7,12 +7,11 @@
 #include "export/model/listing_notes.h"
 #include "export/model/melody_source.h"
 #include "export/model/shown_text.h"
-#include "record/record_text.h"
+#include "record/record_layout.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace {
@@ -69,56 +68,18 @@ int rootOf(const MelodySource &source, QStringList *warnings)
     return 0;
 }
 
-// Where a piece of a measure (in eighth notes from its bar line) is cut so
-// that the reader sees the beats: the middle of 6/8 and 4/4, the boundary of
-// the groups of 5/4 (3+2) and 7/4 (4+3). A piece that fills a 6/8 measure,
-// starts on the first beat of 4/4 or is a half note on its second beat shows
-// the beats well enough as it is.
-std::optional<int> beatCut(const TimeSignature &time, int start, int end)
-{
-    const auto crosses = [&](int point) { return start < point && point < end; };
-    if (time.is(6, 8) && crosses(3) && !(start == 0 && end == 6))
-        return 3;
-    if (time.is(4, 4) && crosses(4) && start != 0 && !(start == 2 && end == 6))
-        return 4;
-    if (time.is(5, 4) && crosses(6))
-        return 6;
-    if (time.is(7, 4) && crosses(8))
-        return 8;
-    return std::nullopt;
-}
-
-// Lengths in eighth notes that one note symbol can show, longest first:
-// whole, dotted half, half, dotted quarter, quarter, eighth.
-constexpr std::array<int, 6> kWritableLengths = {8, 6, 4, 3, 2, 1};
-
+// Where a stretch of a measure is cut first: where the meter asks, else
+// after the longest length that one symbol can show.
 std::optional<int> pieceCut(const TimeSignature &time, int start, int end, bool rest)
 {
-    if (const std::optional<int> beat = beatCut(time, start, end))
-        return beat;
+    if (const std::optional<int> cut = time.cut(start, end, rest))
+        return cut;
     const int length = end - start;
-    // In a measure longer than 4/4 a whole rest would read as the rest of
-    // the whole measure.
-    if (rest && length == 8 && time.eighths() > 8)
-        return start + 4;
-    if (std::find(kWritableLengths.begin(), kWritableLengths.end(), length) != kWritableLengths.end())
+    if (noteSymbolOf(length))
         return std::nullopt;
-    return start + *std::find_if(kWritableLengths.begin(), kWritableLengths.end(),
-                                 [length](int writable) { return writable < length; });
-}
-
-// The pieces, in eighth notes, that a stretch of one measure is written as.
-std::vector<int> pieceLengths(const TimeSignature &time, int start, int end, bool rest)
-{
-    std::vector<int> lengths;
-    while (start < end) {
-        int pieceEnd = end;
-        while (const std::optional<int> cut = pieceCut(time, start, pieceEnd, rest))
-            pieceEnd = *cut;
-        lengths.push_back(pieceEnd - start);
-        start = pieceEnd;
-    }
-    return lengths;
+    return start + std::find_if(kNoteSymbols.begin(), kNoteSymbols.end(),
+                                [length](const NoteSymbol &symbol) { return symbol.eighths < length; })
+                       ->eighths;
 }
 
 // Lays the entries out in measures: a note that runs past the bar line or
@@ -228,7 +189,7 @@ Score buildScore(const MelodySource &source, QStringList *warnings)
     score.key = spelling::keySignature(root, modeIndex);
 
     const std::vector<ListingEntry> entries =
-        readListing(source.listing, source.fileName, recordtext::kFirstListingLine + 1, warnings);
+        readListing(source.listing, source.fileName, recordlayout::kFirstListingLine + 1, warnings);
     score.notes.reserve(entries.size());
     MeasureWriter writer(score);
     for (const ListingEntry &entry : entries) {
@@ -247,7 +208,15 @@ Score buildScore(const MelodySource &source, QStringList *warnings)
     return score;
 }
 
-std::vector<int> measurePieces(const TimeSignature &time, int start, int end, bool rest)
+std::vector<int> pieceLengths(const TimeSignature &time, int start, int end, bool rest)
 {
-    return pieceLengths(time, start, end, rest);
+    std::vector<int> lengths;
+    while (start < end) {
+        int pieceEnd = end;
+        while (const std::optional<int> cut = pieceCut(time, start, pieceEnd, rest))
+            pieceEnd = *cut;
+        lengths.push_back(pieceEnd - start);
+        start = pieceEnd;
+    }
+    return lengths;
 }

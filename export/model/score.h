@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/model/time_signature.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,17 +17,6 @@ struct SpelledPitch {
     int alter = 0;
     int octave = 4;
     int midi = 60;
-};
-
-// Score times count eighth notes: in 6/8 a quarter note is split in two.
-inline constexpr int kEighthsPerQuarter = 2;
-
-struct TimeSignature {
-    int beats = 4;
-    int beatType = 4;
-    // Eighth notes that one measure holds.
-    int eighths() const { return beats * 8 / beatType; }
-    bool is(int top, int bottom) const { return beats == top && beatType == bottom; }
 };
 
 // The signature as sharps (positive) or flats (negative), the mode as its
@@ -89,6 +80,6 @@ inline constexpr int kVelocity = 80;
 Score buildScore(const MelodySource &source, QStringList *warnings);
 
 // The pieces, in eighth notes, that a stretch of one measure (in eighth
-// notes from its bar line) is written as: cut where a reader counts the
-// beats, as the melody's notes are.
-std::vector<int> measurePieces(const TimeSignature &time, int start, int end, bool rest);
+// notes from its bar line) is written as: cut where the meter shows the
+// beats, and into lengths that one note symbol can show.
+std::vector<int> pieceLengths(const TimeSignature &time, int start, int end, bool rest);

@@ -275,11 +275,10 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     add(accompaniment::melodyNotes(score, arrangement), 0);
     for (const accompaniment::PlayedPart &part : parts)
         add(part.notes, part.channel);
-    // The voices' events in time order; a note off and a note on at the same
-    // time: the note off first, so that a chord struck again sounds again.
-    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
-        return a.frame < b.frame || (a.frame == b.frame && !a.on && b.on);
-    });
+    // The voices' events in time order. Each voice's notes come in order of
+    // onset, so the stable sort keeps a note off before the voice's note on
+    // at the same time, and a chord struck again sounds again.
+    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.frame < b.frame; });
     // The tail starts when the last note has ended; the sound then dies away.
     const qint64 tailStart = std::max(std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth),
                                       events.empty() ? 0 : events.back().frame);

@@ -17,17 +17,6 @@ constexpr int kChannel = 0;  // channel 1
 constexpr int kReleaseVelocity = 64;
 constexpr int kTicksPerEighth = kTicksPerQuarter / kEighthsPerQuarter;
 
-// MIDI clocks (24 a quarter note) between metronome clicks: a click on each
-// dotted quarter of 6/8 and on each half note of 2/2.
-int clocksPerClick(const TimeSignature &time)
-{
-    if (time.is(6, 8))
-        return 36;
-    if (time.is(2, 2))
-        return 48;
-    return 24;
-}
-
 // Readers take a track name as Latin-1: the name in Latin-1 where it fits,
 // else in ASCII with the accents dropped and any other letter as "?".
 QByteArray trackName(const QString &title)
@@ -116,19 +105,18 @@ QByteArray conductorData(const Score &score, const Arrangement &arrangement, int
     track.meta(0, 0x51, bytesOf({int(microsecondsPerQuarter >> 16) & 0xFF,
                                  int(microsecondsPerQuarter >> 8) & 0xFF,
                                  int(microsecondsPerQuarter) & 0xFF}));
-    int beatTypePower = 0;
-    while ((1 << beatTypePower) < score.time.beatType)
-        ++beatTypePower;
-    // Eight 32nd notes a quarter note.
-    track.meta(0, 0x58, bytesOf({score.time.beats, beatTypePower, clocksPerClick(score.time), 8}));
+    const MidiTimeSignature time = score.time.midi();
+    track.meta(0, 0x58,
+               bytesOf({time.numerator, time.denominatorPower, time.clocksPerClick, time.thirtySecondsPerQuarter}));
     track.meta(0, 0x59, bytesOf({score.key.fifths, modes::kModes[score.key.modeIndex].midiMinor ? 1 : 0}));
     QByteArray bytes;
     track.appendTo(bytes, endTick(score, arrangement));
     return bytes;
 }
 
-// A track's notes, the note offs of a tick before its note ons, so that a
-// chord struck again at the bar line sounds again.
+// A track's notes in time order. They come in order of onset, so the stable
+// sort keeps a note off before a note on of the same tick, and a chord struck
+// again at the bar line sounds again.
 void writeNotes(Track &track, const std::vector<accompaniment::PlayedNote> &notes, int channel)
 {
     struct Event {
@@ -143,9 +131,7 @@ void writeNotes(Track &track, const std::vector<accompaniment::PlayedNote> &note
         events.push_back({note.onset * kTicksPerEighth, true, note.key, note.velocity});
         events.push_back({(note.onset + note.duration) * kTicksPerEighth, false, note.key, kReleaseVelocity});
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
-        return a.tick < b.tick || (a.tick == b.tick && !a.on && b.on);
-    });
+    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.tick < b.tick; });
     for (const Event &event : events)
         track.event(event.tick, {(event.on ? 0x90 : 0x80) | channel, event.key, event.velocity});
 }

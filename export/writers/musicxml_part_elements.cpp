@@ -61,10 +61,8 @@ void writeChordSymbol(QXmlStreamWriter &xml, const Chord &chord, const KeySignat
     xml.writeEndElement();  // root
     xml.writeStartElement(QStringLiteral("kind"));
     // The symbol as the chord's name spells it: "Dm", "Bdim".
-    if (chord.kind == ChordKind::Minor)
-        xml.writeAttribute(QStringLiteral("text"), QStringLiteral("m"));
-    else if (chord.kind == ChordKind::Diminished)
-        xml.writeAttribute(QStringLiteral("text"), QStringLiteral("dim"));
+    if (*chord.shape().suffix != '\0')
+        xml.writeAttribute(QStringLiteral("text"), QLatin1String(chord.shape().suffix));
     xml.writeCharacters(QLatin1String(kindName(chord.kind)));
     xml.writeEndElement();  // kind
     xml.writeEndElement();  // harmony

@@ -21,47 +21,11 @@ namespace musicxml {
 
 namespace {
 
-// Note symbols by their length in eighth notes: the type and whether it is
-// dotted.
-struct NoteSymbol {
-    const char *type;
-    bool dotted;
-};
-
-NoteSymbol symbolOf(int eighths)
+// A player sets a metronome to whole beats a minute: the nearest, a half
+// up.
+int beatsAMinute(double value)
 {
-    switch (eighths) {
-    case 1:
-        return {"eighth", false};
-    case 2:
-        return {"quarter", false};
-    case 3:
-        return {"quarter", true};
-    case 4:
-        return {"half", false};
-    case 6:
-        return {"half", true};
-    default:
-        return {"whole", false};
-    }
-}
-
-// The note that the metronome mark counts, and its beats a minute for a
-// tempo in quarter notes a minute: the dotted quarter of 6/8, the half note
-// of 2/2, the quarter note otherwise.
-struct Metronome {
-    NoteSymbol beat;
-    int perMinute;
-};
-
-// A player sets a metronome to whole beats: the nearest one.
-Metronome metronomeOf(const TimeSignature &time, int quarterTempo)
-{
-    if (time.is(6, 8))
-        return {{"quarter", true}, int(std::lround(quarterTempo * 2.0 / 3))};
-    if (time.is(2, 2))
-        return {{"half", false}, int(std::lround(quarterTempo / 2.0))};
-    return {{"quarter", false}, quarterTempo};
+    return int(std::lround(value));
 }
 
 QString keyTitle(const KeySignature &key)
@@ -285,15 +249,16 @@ private:
     void writeTempo()
     {
         const QString tempo = QString::number(m_performance.tempo);
-        const Metronome metronome = metronomeOf(m_score.time, m_performance.tempo);
+        const NoteSymbol beat = m_score.time.metronomeUnit();
         m_xml.writeStartElement(QStringLiteral("direction"));
         m_xml.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
         m_xml.writeStartElement(QStringLiteral("direction-type"));
         m_xml.writeStartElement(QStringLiteral("metronome"));
-        m_xml.writeTextElement(QStringLiteral("beat-unit"), QLatin1String(metronome.beat.type));
-        if (metronome.beat.dotted)
+        m_xml.writeTextElement(QStringLiteral("beat-unit"), QLatin1String(beat.type));
+        if (beat.dotted)
             m_xml.writeEmptyElement(QStringLiteral("beat-unit-dot"));
-        m_xml.writeTextElement(QStringLiteral("per-minute"), QString::number(metronome.perMinute));
+        m_xml.writeTextElement(QStringLiteral("per-minute"),
+                               QString::number(beatsAMinute(m_score.time.metronomePerMinute(m_performance.tempo))));
         m_xml.writeEndElement();  // metronome
         m_xml.writeEndElement();  // direction-type
         // The sound's tempo counts quarter notes whatever the beat.
@@ -333,9 +298,10 @@ private:
         m_xml.writeTextElement(QStringLiteral("duration"), QString::number(note.duration));
         writeTies(note, QStringLiteral("tie"));
         m_xml.writeTextElement(QStringLiteral("voice"), QStringLiteral("1"));
-        // A whole-measure rest has no symbol of its own length.
+        // A whole-measure rest has no symbol of its own length; every other
+        // piece has one.
         if (!note.wholeMeasure) {
-            const NoteSymbol symbol = symbolOf(note.duration);
+            const NoteSymbol symbol = noteSymbolOf(note.duration).value_or(kNoteSymbols.front());
             m_xml.writeTextElement(QStringLiteral("type"), QLatin1String(symbol.type));
             if (symbol.dotted)
                 m_xml.writeEmptyElement(QStringLiteral("dot"));

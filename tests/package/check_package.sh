@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package as make deb does, twice, in two folders, without
-# its own test run (the suite has just run), and checks that both builds
-# are the same byte for byte, what the package holds (programs, desktop
+# Builds the Debian source package and the binary packages from it as make
+# deb does, twice, in two folders, without the package's own test run (the
+# suite has just run), and checks that both builds are the same byte for
+# byte, what the source package and the package hold (programs, desktop
 # entries, melody file type, every icon, the licence), its Depends and
-# Recommends, its hardening, and that lintian --pedantic finds nothing that
-# is not overridden with a reason.
+# Recommends, its hardening, and that lintian --pedantic finds nothing in
+# the source package and the upload that is not overridden with a reason.
 # usage: check_package.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
@@ -13,6 +14,7 @@ source "$(dirname "$0")/common.sh"
 
 arch=$(dpkg --print-architecture)
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+upstream=${version%-*}
 
 # build_in FOLDER: the package, built from a copy of the source in FOLDER.
 # No compiler cache: a cached object would hide a build that depends on its
@@ -34,11 +36,32 @@ build_in "$second"
 
 deb=$first/tunovo_${version}_$arch.deb
 dbgsym=$first/tunovo-dbgsym_${version}_$arch.deb
+orig=$first/tunovo_$upstream.orig.tar.xz
+dsc=$first/tunovo_$version.dsc
+debian_tar=$first/tunovo_$version.debian.tar.xz
+changes=$first/tunovo_${version}_$arch.changes
 [ -f "$deb" ] || { echo "FAIL: no $(basename "$deb"); the build made: $(ls "$first")"; exit 1; }
-[ -f "$dbgsym" ] || fail "no debug symbols package $(basename "$dbgsym")"
+for made in "$dbgsym" "$orig" "$dsc" "$debian_tar" "$changes"; do
+    [ -f "$made" ] || fail "no $(basename "$made"); the build made: $(ls "$first")"
+done
+
+# The source package: upstream's tree as git has it, debian/ apart, and the
+# upload carries it.
+tar -tf "$orig" >"$work/orig" 2>/dev/null || fail "$(basename "$orig") cannot be read"
+for path in CMakeLists.txt LICENSE ui/main_window.cpp tests/data/musicxml-4.0/musicxml.xsd; do
+    grep -qxF "tunovo-$upstream/$path" "$work/orig" || fail "the orig tarball lacks $path"
+done
+if grep -E "^tunovo-$upstream/(build[^/]*|obj-[^/]*|\.git|debian)/" "$work/orig" | head -n 5 | grep .; then
+    fail "the orig tarball holds build output, git's own files or debian/ (above)"
+fi
+tar -tf "$debian_tar" 2>/dev/null | grep -qxF debian/copyright || fail "$(basename "$debian_tar") lacks debian/copyright"
+for file in "$orig" "$debian_tar"; do
+    grep -qF " $(basename "$file")" "$dsc" || fail "$(basename "$dsc") does not name $(basename "$file")"
+done
+grep -qF " $(basename "$dsc")" "$changes" || fail "the upload does not carry the source package"
 
 # Reproducible: the same source gives the same bytes, wherever it is built.
-for package in "$deb" "$dbgsym"; do
+for package in "$deb" "$dbgsym" "$orig" "$debian_tar" "$dsc"; do
     name=$(basename "$package")
     if ! cmp -s "$package" "$second/$name"; then
         fail "$name differs between two builds of the same source"
@@ -99,12 +122,16 @@ grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/tunovo.svg" 2>/dev/n
     || fail "the scalable icon is no SVG picture"
 
 # desktop_key FILE KEY: the key's value in the file's main group.
-desktop_key() { sed -n "s/^$2=//p" "$root/usr/share/applications/$1"; }
+desktop_key() {
+    sed -n '/^\[Desktop Entry\]/,/^\[/p' "$root/usr/share/applications/$1" | sed -n "s/^$2=//p"
+}
 main=io.github.tunovo.tunovo.desktop
 play=io.github.tunovo.tunovo.play.desktop
-[ "$(desktop_key $main Exec)" = /usr/libexec/tunovo/start-from-menu ] \
-    || fail "$main starts '$(desktop_key $main Exec)', not the start script"
+[ "$(desktop_key $main Exec)" = "/usr/libexec/tunovo/start-from-menu %f" ] \
+    || fail "$main starts '$(desktop_key $main Exec)', not the start script with the file"
+[ "$(desktop_key $main MimeType)" = "application/x-tunovo-melody;" ] || fail "$main opens '$(desktop_key $main MimeType)'"
 [ "$(desktop_key $play Exec)" = "tunovo-export --play %f" ] || fail "$play runs '$(desktop_key $play Exec)'"
+[ "$(desktop_key $play Terminal)" = true ] || fail "$play does not play in a terminal"
 [ "$(desktop_key $play NoDisplay)" = true ] || fail "$play is shown in the menu"
 [ "$(desktop_key $play MimeType)" = "application/x-tunovo-melody;" ] || fail "$play opens '$(desktop_key $play MimeType)'"
 grep -q "<launchable type=\"desktop-id\">$main</launchable>" \
@@ -146,18 +173,21 @@ for sound in libfluidsynth3 libsndfile1 'timgm6mb-soundfont | sf2-soundfont-gm';
     grep -qF "$sound" <<<"$recommends" || fail "Recommends lacks $sound: $recommends"
 done
 
-# lintian: every tag is fixed or overridden with its reason.
-changes=$first/tunovo_${version}_$arch.changes
-# Its standard error only warns when run as root.
-if ! lintian --pedantic "$changes" >"$work/lintian.log" 2>"$work/lintian.err"; then
-    cat "$work/lintian.err"
-    fail "lintian failed"
-fi
-if [ -s "$work/lintian.log" ]; then
-    cat "$work/lintian.log"
-    fail "lintian --pedantic reports the tags above"
-fi
+# lintian, on the source package alone and on the upload of source and
+# binaries: every tag is fixed or overridden with its reason.
+for judged in "$dsc" "$changes"; do
+    # Its standard error only warns when run as root.
+    if ! lintian --pedantic "$judged" >"$work/lintian.log" 2>"$work/lintian.err"; then
+        cat "$work/lintian.err"
+        fail "lintian failed on $(basename "$judged")"
+    fi
+    if [ -s "$work/lintian.log" ]; then
+        cat "$work/lintian.log"
+        fail "lintian --pedantic reports the tags above for $(basename "$judged")"
+    fi
+done
 
-finish "The package $(basename "$deb") is reproducible, holds what it should and passes lintian;
+finish "The source package $(basename "$dsc") and the package $(basename "$deb") are reproducible,
+hold what they should and pass lintian;
 Depends: $depends
 Recommends: $recommends"

@@ -246,6 +246,10 @@ inline void addCases()
         "C4:2 D4:1~ D4:2~ | D4:1 E4:2 F4:2", 0, "major", "5/4");
     row("7/4 groups", melodyFile("7/4", "Major", "C", {"x\t4", "C\t1", "D\t4", "E\t1"}),
         "r2 r2 C4:1 D4:2~ | D4:2 E4:1 r1 r3", 0, "major", "7/4");
+    // 10/8 has no group boundary to cut at: the whole rest after its
+    // quarter note is still two half rests.
+    row("10/8 rests", melodyFile("10/8", "Major", "C", {"C\t1", "x\t4"}),
+        "C4:1 r2 r2", 0, "major", "10/8");
     // A measure without a note is one rest of the whole measure.
     row("3/4 empty measures", melodyFile("3/4", "Major", "C", {"C\t2", "x\t1", "x\t4", "x\t2", "D\t1"}),
         "C4:2 r1 | R | R | D4:1 r2", 0, "major", "3/4");

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The process works in a fresh folder of its own while this lives, and
 // back in the earlier one afterwards, also when a check fails on the way.
@@ -23,16 +24,17 @@ struct WorkingFolder {
 };
 
 // A started main window on a fake platform, in a working folder of its own
-// (start-up creates the scratch file there). The splash waits 1 ms.
+// (start-up creates the scratch file there). The splash waits 1 ms. A melody
+// file given is the one the program's command line names.
 struct StartedMainWindow {
     WorkingFolder folder;
     FakePlatform platform;
     std::unique_ptr<MainWindow> window;
 
-    StartedMainWindow()
+    explicit StartedMainWindow(const std::optional<QString> &melodyFile = std::nullopt)
     {
         window = std::make_unique<MainWindow>(platform, std::chrono::milliseconds(1));
-        window->startUp();
+        window->startUp(melodyFile);
     }
 
     // Shortcuts of the window reach it only while it is the active window.
