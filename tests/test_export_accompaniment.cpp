@@ -162,39 +162,50 @@ void TestExportAccompaniment::scoreHoldsChordSymbolsAndBass_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("chords");
+    // The bass part as written, an octave above its sound, and the keys it
+    // sounds at in MIDI, a measure each.
     QTest::addColumn<QString>("bassNotes");
-    QTest::addColumn<QString>("bassName");
+    QTest::addColumn<QList<int>>("bassKeys");
+    QTest::addColumn<QString>("bassInstrument");
     QTest::addColumn<QString>("bassProgram");
 
+    // Written D3 E3 A3, sounding D2 E2 A2 (MIDI 38, 40, 45).
     QTest::newRow("D Dorian in 3/4") << dorianInThreeFour() << QStringList{"--chords", "--bass"}
                                      << QStringList{"Dm", "Em", "Am", "Dm", "Dm", "Dm"}
-                                     << "D2:3 | E2:3 | A2:3 | D2:3 | D2:3 | D2:3" << "Acoustic Bass" << "33";
-    // A 5/4 measure's root: a dotted half tied to a half.
+                                     << "D3:3 | E3:3 | A3:3 | D3:3 | D3:3 | D3:3" << QList<int>{38, 40, 45, 38, 38, 38}
+                                     << "Acoustic Bass" << "33";
+    // A 5/4 measure's root: a dotted half tied to a half. Bb2 and Eb2 sound
+    // at 46 and 39.
     QTest::newRow("Bb Major in 5/4")
         << melody("5/4", "Major", "A#/Bb", {"A#/Bb\t4", "D\t1", "D#/Eb\t2", "G\t2", "A#/Bb\t1", "F\t4", "x\t1"})
         << QStringList{"--chords", "--bass", "--bass-instrument", "34"} << QStringList{"Bb", "Eb", "Bb"}
-        << "Bb2:3~ Bb2:2 | Eb2:3~ Eb2:2 | Bb2:3~ Bb2:2" << "Electric Bass (finger)" << "34";
+        << "Bb3:3~ Bb3:2 | Eb3:3~ Eb3:2 | Bb3:3~ Bb3:2" << QList<int>{46, 39, 46} << "Electric Bass (finger)" << "34";
+    // B2 and F2: 47 and 41.
     QTest::newRow("B Locrian in 4/4")
         << melody("4/4", "Locrian", "B", {"B\t2", "D\t2", "F\t1", "A\t1", "C\t1", "F\t1", "B\t1", "D\t1", "F\t1", "B\t1"})
-        << QStringList{"--bass", "--chords"} << QStringList{"Bdim", "F", "Bdim"} << "B2:4 | F2:4 | B2:4"
-        << "Acoustic Bass" << "33";
+        << QStringList{"--bass", "--chords"} << QStringList{"Bdim", "F", "Bdim"} << "B3:4 | F3:4 | B3:4"
+        << QList<int>{47, 41, 47} << "Acoustic Bass" << "33";
     QTest::newRow("6/8, chords alone")
         << melody("6/8", "Major", "C", {"C\t1", "G\t1", "E\t2", "B\t1", "D\t1", "A\t1", "E\t4", "B\t1", "C\t2", "x\t1"})
-        << QStringList{"--chords"} << QStringList{"C", "G", "Am", "Em", "C"} << QString() << QString() << QString();
+        << QStringList{"--chords"} << QStringList{"C", "G", "Am", "Em", "C"} << QString() << QList<int>{} << QString()
+        << QString();
+    // A2: 45.
     QTest::newRow("7/4, bass alone")
         << melody("7/4", "Minor", "A", {"A\t4", "E\t2", "x\t1"}) << QStringList{"--bass"}
-        << QStringList{"-"} << "A2:4~ A2:3" << "Acoustic Bass" << "33";
+        << QStringList{"-"} << "A3:4~ A3:3" << QList<int>{45} << "Acoustic Bass" << "33";
 }
 
 // The score written by the program validates against the MusicXML schema;
-// its chord symbols and its bass part read back as the table says.
+// its chord symbols and its bass part read back as the table says: "Bass",
+// in the bass clef, written an octave above the keys that MIDI plays.
 void TestExportAccompaniment::scoreHoldsChordSymbolsAndBass()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, options);
     QFETCH(QStringList, chords);
     QFETCH(QString, bassNotes);
-    QFETCH(QString, bassName);
+    QFETCH(QList<int>, bassKeys);
+    QFETCH(QString, bassInstrument);
     QFETCH(QString, bassProgram);
 
     const QString schema = QStringLiteral(TUNOVO_TEST_DATA "/musicxml-4.0/musicxml.xsd");
@@ -222,11 +233,26 @@ void TestExportAccompaniment::scoreHoldsChordSymbolsAndBass()
     const musicxmlparts::Part bass = parts.value(QStringLiteral("P2"));
     QCOMPARE(bass.notes, bassNotes);
     QCOMPARE(bass.clef, QStringLiteral("F4"));
+    QCOMPARE(bass.transpose, QStringLiteral("0 0 -1"));
     QCOMPARE(bass.fifths, melodyPart.fifths);
-    QCOMPARE(bass.name, bassName);
+    QCOMPARE(bass.name, QStringLiteral("Bass"));
+    const QString instrumentName = QStringLiteral("<instrument-name>%1<").arg(bassInstrument);
+    QVERIFY(fixtures::readBytes(scorePath).contains(instrumentName.toUtf8()));
     QCOMPARE(bass.program, bassProgram);
     QCOMPARE(bass.channel, QStringLiteral("3"));
     QCOMPARE(bass.chords.filter(QStringLiteral("-")).size(), bass.chords.size());
+
+    const QString midiPath = dir.filePath(QStringLiteral("melody.mid"));
+    QCOMPARE(exportprocess::run(options + QStringList{melodyPath, midiPath}).exitCode, 0);
+    const QJsonArray midiParts = readMidi(midiPath)["parts"].toArray();
+    QList<int> sounding;
+    for (const QJsonValue &part : midiParts) {
+        if (part.toObject()["name"].toString() != u"Bass")
+            continue;
+        for (const QJsonValue &note : sortedNotes(part.toObject()["notes"].toArray()))
+            sounding.append(note.toArray().first().toInt());
+    }
+    QCOMPARE(sounding, bassKeys);
 }
 
 void TestExportAccompaniment::midiHoldsChordsBassAndCountIn_data()
@@ -254,7 +280,7 @@ void TestExportAccompaniment::midiHoldsChordsBassAndCountIn_data()
     // Clicks on the dotted quarters of 6/8 and the half notes of 2/2.
     QTest::newRow("6/8, count-in alone")
         << melody("6/8", "Major", "C", {"C\t1", "D\t1", "E\t1"}) << QStringList{"--count-in"}
-        << "C4:1 D4:0.5~ D4:0.5 E4:1"
+        << "C4:1 D4:1 E4:1"
         << QStringList{"Count-in 10 1: 76 | 77"} << 720;
     QTest::newRow("2/2, count-in and bass")
         << melody("2/2", "Minor", "A", {"A\t4"}) << QStringList{"--count-in", "--bass"} << "A4:4"

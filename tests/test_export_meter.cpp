@@ -26,29 +26,34 @@ void TestExportMeter::timeSignatureAnswers_data()
     QTest::addColumn<int>("midiDenominatorPower");
     QTest::addColumn<int>("midiClocksPerClick");
     // The pieces, in eighth notes, of a note that fills the measure; of one
-    // that starts an eighth late and runs to the bar line; and of a whole
-    // note's rest from the bar line (the measure's, if shorter).
+    // that starts an eighth late and runs to the bar line; and the rests of
+    // a whole note's silence from the bar line (the measure's, if shorter):
+    // beat by beat, half rests where the meter lets them stand.
     QTest::addColumn<Pieces>("note");
     QTest::addColumn<Pieces>("lateNote");
     QTest::addColumn<Pieces>("rest");
 
+    // Cut at the middle of the measure, as 4/4 is; a half rest a beat.
     QTest::newRow("2/2") << 2 << 2 << 4 << QList<int>{0, 4} << "half" << 50.0 << 1 << 48 << Pieces{8}
-                         << Pieces{6, 1} << Pieces{8};
+                         << Pieces{3, 4} << Pieces{4, 4};
     QTest::newRow("2/4") << 2 << 4 << 2 << QList<int>{0, 2} << "quarter" << 100.0 << 2 << 24 << Pieces{4}
-                         << Pieces{3} << Pieces{4};
+                         << Pieces{3} << Pieces{2, 2};
+    // A half rest on beats 1-2, never 2-3.
     QTest::newRow("3/4") << 3 << 4 << 2 << QList<int>{0, 2, 4} << "quarter" << 100.0 << 2 << 24 << Pieces{6}
-                         << Pieces{4, 1} << Pieces{6};
+                         << Pieces{4, 1} << Pieces{4, 2};
     // A note from the second eighth is cut at the middle of the measure.
     QTest::newRow("4/4") << 4 << 4 << 2 << QList<int>{0, 2, 4, 6} << "quarter" << 100.0 << 2 << 24
-                         << Pieces{8} << Pieces{3, 4} << Pieces{8};
-    // Cut after the group of three quarters; the rest too.
+                         << Pieces{8} << Pieces{3, 4} << Pieces{4, 4};
+    // Cut after the group of three quarters; a half rest on beats 1-2, a
+    // quarter rest on beat 3, and on beat 4 a quarter, the whole note's
+    // silence ending before the half rest of beats 4-5 could stand.
     QTest::newRow("5/4") << 5 << 4 << 2 << QList<int>{0, 2, 4, 6, 8} << "quarter" << 100.0 << 2 << 24
-                         << Pieces{6, 4} << Pieces{4, 1, 4} << Pieces{6, 2};
-    // Two dotted-quarter beats; a note that fills the measure stays whole.
+                         << Pieces{6, 4} << Pieces{4, 1, 4} << Pieces{4, 2, 2};
+    // Not split inside the measure; a dotted-quarter rest a beat.
     QTest::newRow("6/8") << 6 << 8 << 3 << QList<int>{0, 3} << "quarter." << 200.0 / 3 << 3 << 36 << Pieces{6}
-                         << Pieces{2, 3} << Pieces{6};
-    // Cut after the group of four quarters; a whole rest, which would read
-    // as the whole measure's, as two half rests.
+                         << Pieces{4, 1} << Pieces{3, 3};
+    // Cut after the group of four quarters; a whole note's silence, which
+    // as a whole rest would read as the whole measure's, as two half rests.
     QTest::newRow("7/4") << 7 << 4 << 2 << QList<int>{0, 2, 4, 6, 8, 10, 12} << "quarter" << 100.0 << 2 << 24
                          << Pieces{8, 6} << Pieces{6, 1, 6} << Pieces{4, 4};
 }

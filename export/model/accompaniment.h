@@ -60,8 +60,14 @@ std::vector<PlayedNote> melodyNotes(const Score &score, const Arrangement &arran
 // sounds, in the melody or beside it.
 qint64 soundingEnd(const Score &score, const Arrangement &arrangement);
 
-// The bass part: each measure holds its chord's root, written by the beats
-// of the measure like any note.
+// The bass part as it sounds: each measure holds its chord's root, written
+// by the beats of the measure like any note.
 Score bassScore(const Score &score, const std::vector<Chord> &chords);
+
+// The bass part's score is written an octave above its sound, where a
+// bassist reads it (written C3 to B3 for C2 to B2), under the part name
+// "Bass".
+inline constexpr int kBassWrittenAbove = 12;
+inline constexpr const char *kBassPartName = "Bass";
 
 }  // namespace accompaniment

@@ -68,11 +68,11 @@ int rootOf(const MelodySource &source, QStringList *warnings)
     return 0;
 }
 
-// Where a stretch of a measure is cut first: where the meter asks, else
-// after the longest length that one symbol can show.
-std::optional<int> pieceCut(const TimeSignature &time, int start, int end, bool rest)
+// Where a note's stretch of a measure is cut first: where the meter asks,
+// else after the longest length that one symbol can show.
+std::optional<int> pieceCut(const TimeSignature &time, int start, int end)
 {
-    if (const std::optional<int> cut = time.cut(start, end, rest))
+    if (const std::optional<int> cut = time.cut(start, end))
         return cut;
     const int length = end - start;
     if (noteSymbolOf(length))
@@ -83,38 +83,28 @@ std::optional<int> pieceCut(const TimeSignature &time, int start, int end, bool 
 }
 
 // Lays the entries out in measures: a note that runs past the bar line or
-// across a beat that must stay visible goes on, tied, in a piece of its own;
-// a rest goes on untied.
+// across a beat that must stay visible goes on, tied, in a piece of its own.
+// Rests follow the silence, whatever entries made it: neighbouring rests are
+// one silence, written in each measure as the meter writes it.
 class MeasureWriter {
 public:
     MeasureWriter(Score &score) : m_score(score), m_measure(score.time.eighths()) {}
 
     void add(qint64 eighths, bool rest, const SpelledPitch &pitch)
     {
-        bool first = true;
-        while (eighths > 0) {
-            const int start = int(m_position % m_measure);
-            const int end = int(std::min<qint64>(m_measure, start + eighths));
-            for (const int length : pieceLengths(m_score.time, start, end, rest)) {
-                ScoreNote note;
-                note.onset = m_position;
-                note.duration = length;
-                note.rest = rest;
-                note.tieStop = !rest && !first;
-                note.tieStart = !rest && length < eighths;
-                note.pitch = pitch;
-                m_score.notes.push_back(note);
-                m_position += length;
-                eighths -= length;
-                first = false;
-            }
+        if (rest) {
+            m_silence += eighths;
+            return;
         }
+        writeSilence();
+        lay(eighths, false, pitch);
     }
 
     // Rests up to the last bar line.
     void fillLastMeasure()
     {
-        add((m_measure - m_position % m_measure) % m_measure, true, {});
+        m_silence += (m_measure - (m_position + m_silence) % m_measure) % m_measure;
+        writeSilence();
     }
 
     // A measure without a sounding note is written as one rest.
@@ -142,9 +132,38 @@ public:
     }
 
 private:
+    void writeSilence()
+    {
+        lay(m_silence, true, {});
+        m_silence = 0;
+    }
+
+    void lay(qint64 eighths, bool rest, const SpelledPitch &pitch)
+    {
+        bool first = true;
+        while (eighths > 0) {
+            const int start = int(m_position % m_measure);
+            const int end = int(std::min<qint64>(m_measure, start + eighths));
+            for (const int length : pieceLengths(m_score.time, start, end, rest)) {
+                ScoreNote note;
+                note.onset = m_position;
+                note.duration = length;
+                note.rest = rest;
+                note.tieStop = !rest && !first;
+                note.tieStart = !rest && length < eighths;
+                note.pitch = pitch;
+                m_score.notes.push_back(note);
+                m_position += length;
+                eighths -= length;
+                first = false;
+            }
+        }
+    }
+
     Score &m_score;
     const int m_measure;
     qint64 m_position = 0;
+    qint64 m_silence = 0;  // rests not yet written
 };
 
 }  // namespace
@@ -210,10 +229,12 @@ Score buildScore(const MelodySource &source, QStringList *warnings)
 
 std::vector<int> pieceLengths(const TimeSignature &time, int start, int end, bool rest)
 {
+    if (rest)
+        return time.restLengths(start, end);
     std::vector<int> lengths;
     while (start < end) {
         int pieceEnd = end;
-        while (const std::optional<int> cut = pieceCut(time, start, pieceEnd, rest))
+        while (const std::optional<int> cut = pieceCut(time, start, pieceEnd))
             pieceEnd = *cut;
         lengths.push_back(pieceEnd - start);
         start = pieceEnd;

@@ -80,6 +80,7 @@ inline constexpr int kVelocity = 80;
 Score buildScore(const MelodySource &source, QStringList *warnings);
 
 // The pieces, in eighth notes, that a stretch of one measure (in eighth
-// notes from its bar line) is written as: cut where the meter shows the
-// beats, and into lengths that one note symbol can show.
+// notes from its bar line) is written as: a note's cut where the meter shows
+// the beats and into lengths that one note symbol can show; a silence's as
+// the meter writes its rests.
 std::vector<int> pieceLengths(const TimeSignature &time, int start, int end, bool rest);

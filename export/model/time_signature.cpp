@@ -48,23 +48,75 @@ MidiTimeSignature TimeSignature::midi() const
             kThirtySecondsPerQuarter};
 }
 
-// The middle of 6/8 and 4/4, the boundary of the groups of 5/4 (3+2) and
-// 7/4 (4+3). A piece that fills a 6/8 measure, starts on the first beat of
-// 4/4 or is a half note on its second beat shows the beats well enough as it
-// is. In a measure longer than 4/4 a whole rest would read as the rest of the
-// whole measure.
-std::optional<int> TimeSignature::cut(int start, int end, bool rest) const
+// The middle of 4/4 and 2/2, unless the note starts the measure or is a
+// half note on the second quarter, the syncopation it is; the boundary of
+// the groups of 5/4 (3+2) and 7/4 (4+3). 2/4, 3/4 and 6/8 are read as they
+// are: three quarters in 6/8 are a hemiola, not tied eighths.
+std::optional<int> TimeSignature::cut(int start, int end) const
 {
     const auto crosses = [&](int point) { return start < point && point < end; };
-    if (is(6, 8) && crosses(3) && !(start == 0 && end == 6))
-        return 3;
-    if (is(4, 4) && crosses(4) && start != 0 && !(start == 2 && end == 6))
+    if ((is(4, 4) || is(2, 2)) && crosses(4) && start != 0 && !(start == 2 && end == 6))
         return 4;
     if (is(5, 4) && crosses(6))
         return 6;
     if (is(7, 4) && crosses(8))
         return 8;
-    if (rest && end - start == 8 && eighths() > 8)
-        return start + 4;
     return std::nullopt;
+}
+
+namespace {
+
+struct Span {
+    int start;
+    int length;
+};
+
+// Where a half rest may stand for two silent quarter beats: beats 1-2 and
+// 3-4 of 4/4, beats 1-2 of 3/4 (never 2-3); 5/4 and 7/4 in their groups of
+// three and two, four and three quarters, as 3/4 and 4/4 are.
+std::vector<Span> halfRests(const TimeSignature &time)
+{
+    if (time.is(4, 4))
+        return {{0, 4}, {4, 4}};
+    if (time.is(3, 4))
+        return {{0, 4}};
+    if (time.is(5, 4))
+        return {{0, 4}, {6, 4}};
+    if (time.is(7, 4))
+        return {{0, 4}, {4, 4}, {8, 4}};
+    return {};
+}
+
+// A silence from position to end within one beat: a quarter rest where two
+// eighths are silent and a quarter may stand (on a quarter of a simple beat,
+// anywhere in a dotted one: an eighth note then a quarter rest shows the
+// beat of 6/8), else an eighth rest.
+int partOfABeat(const TimeSignature &time, int position, int end)
+{
+    const bool quarterFits = position % kEighthsPerQuarter == 0 || noteSymbolOf(time.beat())->dotted;
+    return end - position >= kEighthsPerQuarter && quarterFits ? kEighthsPerQuarter : 1;
+}
+
+}  // namespace
+
+std::vector<int> TimeSignature::restLengths(int start, int end) const
+{
+    const std::vector<Span> halves = halfRests(*this);
+    std::vector<int> lengths;
+    for (int position = start; position < end;) {
+        const auto half = std::find_if(halves.begin(), halves.end(), [&](const Span &span) {
+            return span.start == position && span.start + span.length <= end;
+        });
+        const int beatStart = position - position % beat();
+        int length = 0;
+        if (half != halves.end())
+            length = half->length;
+        else if (beatStart == position && position + beat() <= end)
+            length = beat();  // a quarter, a dotted quarter in 6/8, a half in 2/2
+        else
+            length = partOfABeat(*this, position, std::min(end, beatStart + beat()));
+        lengths.push_back(length);
+        position += length;
+    }
+    return lengths;
 }

@@ -44,7 +44,11 @@ struct TimeSignature {
     double metronomePerMinute(int quarterTempo) const;
     MidiTimeSignature midi() const;
 
-    // Where a stretch of one measure (in eighth notes from its bar line) is
-    // cut so that the reader sees the beats, if it is.
-    std::optional<int> cut(int start, int end, bool rest) const;
+    // Where a note's stretch of one measure (in eighth notes from its bar
+    // line) is cut so that the reader sees the beats, if it is.
+    std::optional<int> cut(int start, int end) const;
+    // The rests, in eighth notes, that a silence of one measure is written
+    // as: one a beat, combined only where the meter lets a longer rest
+    // stand, and a part of a beat in quarter and eighth rests.
+    std::vector<int> restLengths(int start, int end) const;
 };

@@ -80,8 +80,9 @@ public:
         writePart(m_score, {QStringLiteral("P1"), m_arrangement.melodyClef(), m_arrangement.transpose, true,
                             m_arrangement.hasChords()});
         if (m_arrangement.hasBass())
-            writePart(accompaniment::bassScore(m_sounding, m_arrangement.chords),
-                      {QStringLiteral("P2"), Clef::Bass, 0, false, false});
+            writePart(transposition::writtenScore(accompaniment::bassScore(m_sounding, m_arrangement.chords),
+                                                  accompaniment::kBassWrittenAbove),
+                      {QStringLiteral("P2"), Clef::Bass, accompaniment::kBassWrittenAbove, false, false});
         m_xml.writeEndElement();  // score-partwise
         m_xml.writeEndDocument();
     }
@@ -152,19 +153,22 @@ private:
         const QString melodyName = m_arrangement.instrument
             ? QString::fromUtf8(m_arrangement.instrument->partName)
             : generalmidi::instrumentName(m_performance.program);
-        writeScorePart(QStringLiteral("P1"), melodyName, m_performance.program, 1);
+        writeScorePart(QStringLiteral("P1"), melodyName, melodyName, m_performance.program, 1);
+        // The bass player's part, whatever General MIDI sound plays it.
         if (m_arrangement.hasBass())
-            writeScorePart(QStringLiteral("P2"), generalmidi::instrumentName(m_arrangement.bassProgram),
-                           m_arrangement.bassProgram, accompaniment::kBassSound.channel + 1);
+            writeScorePart(QStringLiteral("P2"), QLatin1String(accompaniment::kBassPartName),
+                           generalmidi::instrumentName(m_arrangement.bassProgram), m_arrangement.bassProgram,
+                           accompaniment::kBassSound.channel + 1);
         m_xml.writeEndElement();  // part-list
     }
 
-    void writeScorePart(const QString &id, const QString &instrument, int program, int channel)
+    void writeScorePart(const QString &id, const QString &partName, const QString &instrument, int program,
+                        int channel)
     {
         const QString instrumentId = id + QStringLiteral("-I1");
         m_xml.writeStartElement(QStringLiteral("score-part"));
         m_xml.writeAttribute(QStringLiteral("id"), id);
-        m_xml.writeTextElement(QStringLiteral("part-name"), instrument);
+        m_xml.writeTextElement(QStringLiteral("part-name"), partName);
         m_xml.writeStartElement(QStringLiteral("score-instrument"));
         m_xml.writeAttribute(QStringLiteral("id"), instrumentId);
         m_xml.writeTextElement(QStringLiteral("instrument-name"), instrument);

@@ -213,8 +213,10 @@ inline void addCases()
     // Octaves, and each pitch at or above the root.
     row("octaves", file("Major", "A", {"A", "^A", "G#/Ab", "^G#/Ab"}),
         "A4:1 A5:1 G#5:1 G#6:1", 3, "major");
+    // A half rest stands on beats 1-2 or 3-4 of 4/4 only: the silence on
+    // beats 2-3 is two quarter rests.
     row("rests", melodyFile("4/4", "Major", "C", {"C\t1", "x\t2", "D\t1", "x\t4"}),
-        "C4:1 r2 D4:1 | R", 0, "major");
+        "C4:1 r1 r1 D4:1 | R", 0, "major");
 
     // Measures, with notes tied and rests split across bar lines.
     row("2/2", melodyFile("2/2", "Major", "C", {"C\t1", "C\t1", "D\t4"}),
@@ -223,40 +225,52 @@ inline void addCases()
         "C4:2 D4:1~ | D4:1 E4:2~ | E4:2 r1", 0, "major", "3/4");
     row("5/4", melodyFile("5/4", "Major", "C", {"C\t4", "D\t4"}),
         "C4:3~ C4:1 D4:1~ | D4:3 r2", 0, "major", "5/4");
+    // 6/8 is not split inside the measure: the half note stays one. The
+    // silence from the third eighth is an eighth rest and the silent second
+    // beat's dotted quarter; then a silent beat and an eighth rest before
+    // the quarter note on the fifth eighth.
     row("6/8", melodyFile("6/8", "Major", "C", {"C\t2", "D\t2", "x\t4", "E\t1"}),
-        "C4:1.5~ C4:0.5 D4:1~ | D4:1 r0.5 r1.5 | r1.5 r0.5 E4:1", 0, "major", "6/8");
+        "C4:2 D4:1~ | D4:1 r0.5 r1.5 | r1.5 r0.5 E4:1", 0, "major", "6/8");
+    // The silence on beats 5-7 is a quarter rest and, on the first two beats
+    // of the group of three, a half rest.
     row("7/4", melodyFile("7/4", "Major", "C", {"C\t4", "D\t4", "E\t4"}),
-        "C4:4 D4:3~ | D4:1 E4:3~ E4:1 r2", 0, "major", "7/4");
+        "C4:4 D4:3~ | D4:1 E4:3~ E4:1 r1 r1", 0, "major", "7/4");
 
-    // Beats a reader counts. 6/8: a quarter on the third eighth is two tied
-    // eighths, a half note at the start a dotted quarter tied to an eighth,
-    // a note that fills the measure stays whole.
+    // Beats a reader counts. 6/8: three quarters are the hemiola they are,
+    // a half note stays a half note, a note that fills the measure stays
+    // whole.
     row("6/8 beats", melodyFile("6/8", "Major", "C", {"C\t1", "D\t1", "E\t1", "F\t2", "G\t1", "A\t4"}),
-        "C4:1 D4:0.5~ D4:0.5 E4:1 | F4:1.5~ F4:0.5 G4:1 | A4:3~ | A4:1 r0.5 r1.5", 0, "major", "6/8");
+        "C4:1 D4:1 E4:1 | F4:2 G4:1 | A4:3~ | A4:1 r0.5 r1.5", 0, "major", "6/8");
     // 4/4: a note across beat 3 is split there unless it starts on beat 1 or
     // is a half note on beat 2; a half note on beat 4 and a whole note on
     // beat 3 are tied over the bar line.
     row("4/4 beats", melodyFile("4/4", "Major", "C", {"C\t1", "D\t4", "E\t2", "F\t2", "A\t1", "B\t4"}),
         "C4:1 D4:1~ D4:2~ | D4:1 E4:2 F4:1~ | F4:1 A4:1 B4:2~ | B4:2 r2", 0, "major");
+    // 2/2 as 4/4: split at the middle, and a half rest on either half.
+    row("2/2 beats", melodyFile("2/2", "Major", "C", {"C\t1", "D\t4", "E\t2", "F\t2", "A\t1", "B\t4"}),
+        "C4:1 D4:1~ D4:2~ | D4:1 E4:2 F4:1~ | F4:1 A4:1 B4:2~ | B4:2 r2", 0, "major", "2/2");
     row("4/4 rests", melodyFile("4/4", "Major", "C", {"C\t1", "x\t4", "D\t2", "x\t1"}),
         "C4:1 r1 r2 | r1 D4:2 r1", 0, "major");
     // 5/4 and 7/4: a piece across the groups' boundary is always split; a
     // whole rest inside 7/4 is two half rests.
     row("5/4 groups", melodyFile("5/4", "Major", "C", {"C\t2", "D\t4", "E\t2", "F\t2"}),
         "C4:2 D4:1~ D4:2~ | D4:1 E4:2 F4:2", 0, "major", "5/4");
+    // Rests as 4/4 and 3/4 in the groups: half rests on beats 1-2 and 3-4,
+    // and on beats 5-6, never 6-7 nor a dotted one.
     row("7/4 groups", melodyFile("7/4", "Major", "C", {"x\t4", "C\t1", "D\t4", "E\t1"}),
-        "r2 r2 C4:1 D4:2~ | D4:2 E4:1 r1 r3", 0, "major", "7/4");
-    // 10/8 has no group boundary to cut at: the whole rest after its
-    // quarter note is still two half rests.
+        "r2 r2 C4:1 D4:2~ | D4:2 E4:1 r1 r2 r1", 0, "major", "7/4");
+    // 10/8 has no group boundary to cut at and no half rest of its own: its
+    // rests go beat by beat, the quarter note that it counts.
     row("10/8 rests", melodyFile("10/8", "Major", "C", {"C\t1", "x\t4"}),
-        "C4:1 r2 r2", 0, "major", "10/8");
-    // A measure without a note is one rest of the whole measure.
+        "C4:1 r1 r1 r1 r1", 0, "major", "10/8");
+    // A measure without a note is one rest of the whole measure; beats 2-3
+    // of 3/4 take two quarter rests.
     row("3/4 empty measures", melodyFile("3/4", "Major", "C", {"C\t2", "x\t1", "x\t4", "x\t2", "D\t1"}),
-        "C4:2 r1 | R | R | D4:1 r2", 0, "major", "3/4");
+        "C4:2 r1 | R | R | D4:1 r1 r1", 0, "major", "3/4");
     row("4/4 empty measure", melodyFile("4/4", "Major", "C", {"C\t4", "x\t4", "D\t4"}),
         "C4:4 | R | D4:4", 0, "major");
     row("7/4 empty measure", melodyFile("7/4", "Major", "C", {"C\t4", "x\t4", "x\t4", "x\t2", "D\t1"}),
-        "C4:4 r3 | R | D4:1 r3 r3", 0, "major", "7/4");
+        "C4:4 r2 r1 | R | D4:1 r1 r2 r2 r1", 0, "major", "7/4");
 
     // Names typed by hand: a letter in either case, "#" or "b"; a black key
     // outside the scale keeps the accidental typed.
@@ -279,7 +293,7 @@ inline void addCases()
         "C4:1 E4:2 G4:1 | C5:4", 0, "major");
     row("Open and Save three times",
         openedAndSaved(melodyFile("6/8", "Minor", "E", {"E\t1", "^E\t4", "x\t1"}), 3),
-        "E4:1 E5:0.5~ E5:1.5~ | E5:1.5~ E5:0.5 r1", 1, "minor", "6/8");
+        "E4:1 E5:2~ | E5:2 r1", 1, "minor", "6/8");
     row("junk lines", fixture("export_junk.tnf"), "C4:1 G4:2 r1 | R", 0, "major", "4/4",
         {35, 36, 37, 38, 39, 40, 43});
 }
