@@ -43,7 +43,7 @@ sanitize:
 # The Debian package built twice, from its source package, in two folders:
 # the same bytes both times, what it holds, its hardening, and lintian on
 # the source package and on the upload. Minutes on two cores, so not part of
-# make test; CI runs it after the suite.
+# make test.
 check-package:
 	@scripts/install-deps test deb
 	@tests/package/check_package.sh $(CURDIR)

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
 
 // Messages quote file names and texts from files: no control character in
 // them reaches the terminal raw.
@@ -54,14 +53,6 @@ std::optional<QByteArray> argumentQtCannotHold(int argc, char *argv[])
     return std::nullopt;
 }
 
-// The whole usage would scroll the message out of sight.
-int usageError(const QString &message)
-{
-    printError(message);
-    std::fputs("Try 'tunovo-export --help'.\n", stderr);
-    return kUsageError;
-}
-
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -83,15 +74,9 @@ int main(int argc, char *argv[])
     QString error;
     const std::optional<ExportPlan> plan = options.parse(QCoreApplication::arguments(), &error);
     if (!plan)
-        return usageError(error);
-    if (options.helpAsked()) {
-        std::fputs(qPrintable(options.helpText()), stdout);
+        return options.usageError("tunovo-export", withoutControls(error));
+    if (options.answeredHelpOrVersion("tunovo-export"))
         return 0;
-    }
-    if (options.versionAsked()) {
-        std::printf("tunovo-export %s\n", TUNOVO_VERSION);
-        return 0;
-    }
     if (options.instrumentsAsked()) {
         std::fputs(ExportOptions::instrumentsText().toUtf8().constData(), stdout);
         return 0;

@@ -7,6 +7,7 @@
 #include "state/main_state.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/scale_state.h"
+#include "testsupport/scratch_report.h"
 
 #include <QFile>
 #include <QTemporaryDir>

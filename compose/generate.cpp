@@ -28,8 +28,7 @@ void generateNormal(MainState &state, Platform &platform)
     state.melodyListing.reset();
     state.nextSlot = 0;
     for (int i = 0; i != *n - 1; ++i) {
-        drawRandom(state, platform, kLoopDrawSize);
-        if (const std::optional<Degree> degree = loopDegree(state.lastDraw)) {
+        if (const std::optional<Degree> degree = loopDegree(drawRandom(state, platform, kLoopDrawSize))) {
             degreeCommand(state, platform, *degree);
             state.slotNotes[i] = noteText(state, *degree);
         } else {
@@ -40,8 +39,7 @@ void generateNormal(MainState &state, Platform &platform)
     }
 
     // The closing note: root, third or fifth, never a rest.
-    drawRandom(state, platform, kClosingDrawSize);
-    const Degree closing = closingDegree(state.lastDraw);
+    const Degree closing = closingDegree(drawRandom(state, platform, kClosingDrawSize));
     degreeCommand(state, platform, closing);
     state.slotNotes[*n - 1] = noteText(state, closing);
 }

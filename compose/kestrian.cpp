@@ -6,6 +6,21 @@
 #include "state/main_state.h"
 #include "state/random_draw.h"
 
+namespace {
+
+// Lists the loop's entries in the pattern's order.
+void listKestrianPattern(MainState &state)
+{
+    state.melodyListing.reset();
+    const std::optional<int> n = loopLength(state.loopLengthText);
+    if (!n)
+        return;
+    for (int position : kestrianPattern(*n))
+        state.melodyListing.append(state.kestrianLoop[position]);
+}
+
+}  // namespace
+
 void chooseNormalStyle(MainState &state)
 {
     state.normalStyleItem.checked = true;
@@ -32,25 +47,14 @@ void generateKestrian(MainState &state, Platform &platform)
     // Every Kestrian note is a quarter note, whatever the duration menu says.
     int j = 1;
     for (int i = 0; i != *n - 1; ++i, ++j) {
-        drawRandom(state, platform, kLoopDrawSize);
-        const std::optional<Degree> degree = loopDegree(state.lastDraw);
+        const std::optional<Degree> degree = loopDegree(drawRandom(state, platform, kLoopDrawSize));
         state.kestrianLoop[j] = listing::entry(degree ? noteText(state, *degree) : listing::kRestText, Duration::Quarter);
     }
 
-    drawRandom(state, platform, kClosingDrawSize);
-    state.kestrianLoop[*n] = listing::entry(noteText(state, closingDegree(state.lastDraw)), Duration::Quarter);
+    const Degree closing = closingDegree(drawRandom(state, platform, kClosingDrawSize));
+    state.kestrianLoop[*n] = listing::entry(noteText(state, closing), Duration::Quarter);
 
     listKestrianPattern(state);
-}
-
-void listKestrianPattern(MainState &state)
-{
-    state.melodyListing.reset();
-    const std::optional<int> n = loopLength(state.loopLengthText);
-    if (!n)
-        return;
-    for (int position : kestrianPattern(*n))
-        state.melodyListing.append(state.kestrianLoop[position]);
 }
 
 QList<int> kestrianPattern(int n)

@@ -11,11 +11,9 @@ void chooseNormalStyle(MainState &state);
 // Also disables the five Global Display items for the rest of the run.
 void chooseKestrianStyle(MainState &state);
 
-// Draws a loop of N quarter notes into kestrianLoop, then lists its pattern.
+// Draws a loop of N quarter notes into kestrianLoop, then lists it as 4N
+// entries: for each k, note k and three picked by a fixed rule of N.
 void generateKestrian(MainState &state, Platform &platform);
-// Lists the loop as 4N entries: for each k, note k and three picked by a
-// fixed rule of N.
-void listKestrianPattern(MainState &state);
 
-// The 4N loop positions (1 to N) that listKestrianPattern lists for a loop of N.
+// The 4N loop positions (1 to N) that generateKestrian lists for a loop of N.
 QList<int> kestrianPattern(int n);

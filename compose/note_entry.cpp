@@ -52,9 +52,9 @@ void chooseDuration(MainState &state, Platform &platform)
 
 void randomDuration(MainState &state, Platform &platform)
 {
-    drawRandom(state, platform, qint16(kDurations.size()));
-    if (state.lastDraw >= 0 && state.lastDraw < qint16(kDurations.size()))
-        state.currentDuration = kDurations[std::size_t(state.lastDraw)];
+    const qint16 draw = drawRandom(state, platform, qint16(kDurations.size()));
+    if (draw >= 0 && draw < qint16(kDurations.size()))
+        state.currentDuration = kDurations[std::size_t(draw)];
 }
 
 void optionDuration(MainState &state)

@@ -18,6 +18,18 @@ void mergePair(MainState &state, int &c, int n, Duration mergedDuration)
     }
 }
 
+// Each appends one entry for the slot at c; when it equals the next slot the
+// pair is merged and c moves on to the second slot of the pair.
+void mergeQuarter(MainState &state, int &c, int n)
+{
+    mergePair(state, c, n, Duration::Half);
+}
+
+void mergeHalf(MainState &state, int &c, int n)
+{
+    mergePair(state, c, n, Duration::Whole);
+}
+
 }  // namespace
 
 void reduceMelody(MainState &state)
@@ -37,12 +49,3 @@ void reduceMelody(MainState &state)
     }
 }
 
-void mergeQuarter(MainState &state, int &c, int n)
-{
-    mergePair(state, c, n, Duration::Half);
-}
-
-void mergeHalf(MainState &state, int &c, int n)
-{
-    mergePair(state, c, n, Duration::Whole);
-}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/file_menu.h"
 
+#include "files/open_memory.h"
 #include "record/melody_file_bounds.h"
 #include "record/melody_record.h"
 #include "record/text_file.h"
@@ -124,6 +125,11 @@ void readMelodyFile(MainState &state, Platform &platform, const QString &chosen)
         }
         if (const std::optional<QString> tooLong = openbounds::tooLongToShow(*bytes)) {
             platform.showFailure(chosen, *tooLong);
+            return;
+        }
+        // Within the bounds, the memory left may still be too little.
+        if (!openmemory::fits(*bytes)) {
+            platform.showFailure(chosen, outOfMemory());
             return;
         }
         openRecord(state, *bytes);

@@ -59,8 +59,3 @@ bool writeScratchFile(const MainState &state, const QByteArray &written)
     return !state.reportFile.isOpen() || textfile::replaceEntry(state.reportFile.path, written);
 }
 
-bool writeReport(const MainState &state)
-{
-    return writeScratchFile(state, report(state));
-}
-

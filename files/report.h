@@ -20,6 +20,3 @@ QString scratchFileName(const MainState &state);
 // Replaces the scratch file's content with written, if there is a scratch
 // file. Returns false when it could not be written.
 bool writeScratchFile(const MainState &state, const QByteArray &written);
-// Writes the report into the scratch file, if there is one. Returns false
-// when the scratch file could not be written.
-bool writeReport(const MainState &state);

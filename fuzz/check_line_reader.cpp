@@ -2,6 +2,7 @@
 #include "fuzz/checks.h"
 
 #include "record/line_reader.h"
+#include "testsupport/split_lines.h"
 
 #include <QList>
 

@@ -45,13 +45,3 @@ QStringView trimBlanks(QStringView line)
 {
     return withoutBlanks(line, u' ');
 }
-
-QList<QByteArrayView> splitLines(QByteArrayView bytes)
-{
-    QList<QByteArrayView> lines;
-    LineReader reader(bytes);
-    QByteArrayView line;
-    while (reader.next(line))
-        lines.append(line);
-    return lines;
-}

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QList>
 #include <QStringView>
 
 // Splits a text file's bytes into lines. CR LF ends a line, and so does a CR
@@ -21,9 +20,6 @@ private:
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
 };
-
-// All lines at once; the views point into bytes.
-QList<QByteArrayView> splitLines(QByteArrayView bytes);
 
 // The line as Open reads it: blanks around it removed; TABs and everything
 // else stay. The same for a line of text made of a file's bytes.

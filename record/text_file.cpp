@@ -110,6 +110,27 @@ bool writeAll(int descriptor, QByteArrayView bytes, QString *error)
     return true;
 }
 
+// A new file in folder holding bytes, with the rights a new file gets; synced
+// to the disk when asked. Leaves nothing behind when it fails.
+bool writeTemporary(const QString &folder, QByteArrayView bytes, bool synced, QByteArray *temporary,
+                    QString *error)
+{
+    const int descriptor = createTemporary(folder, temporary);
+    if (descriptor < 0)
+        return failedWith(error, errno);
+    // A temporary file is private to its owner; the entry gets the rights a
+    // newly created file would have.
+    const bool written = writeAll(descriptor, bytes, error)
+        && (::fchmod(descriptor, newFileMode()) == 0 || failedWith(error, errno))
+        && (!synced || ::fsync(descriptor) == 0 || failedWith(error, errno));
+    const bool closed = ::close(descriptor) == 0 || failedWith(error, errno);
+    if (!written || !closed) {
+        ::unlink(temporary->constData());
+        return false;
+    }
+    return true;
+}
+
 bool isRegularOrMissing(const QByteArray &name)
 {
     struct stat entry {};
@@ -197,18 +218,11 @@ bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error)
 {
     const QFileInfo entry(path);
     QByteArray temporary;
-    const int descriptor = createTemporary(entry.absolutePath(), &temporary);
-    if (descriptor < 0)
-        return failedWith(error, errno);
-    // A temporary file is private to its owner; the entry gets the rights a
-    // newly created file would have.
-    const bool written = writeAll(descriptor, bytes, error)
-        && (::fchmod(descriptor, newFileMode()) == 0 || failedWith(error, errno));
-    const bool closed = ::close(descriptor) == 0 || failedWith(error, errno);
+    if (!writeTemporary(entry.absolutePath(), bytes, false, &temporary, error))
+        return false;
     // rename(2) replaces the entry itself, never what a link points to.
-    if (!written || !closed
-        || (::rename(temporary.constData(), QFile::encodeName(entry.absoluteFilePath()).constData()) != 0
-            && !failedWith(error, errno))) {
+    if (::rename(temporary.constData(), QFile::encodeName(entry.absoluteFilePath()).constData()) != 0) {
+        failedWith(error, errno);
         ::unlink(temporary.constData());
         return false;
     }
@@ -230,6 +244,46 @@ int createScratchFile(const QString &folder, QString *error)
     }
     ::unlink(temporary.constData());
     return descriptor;
+}
+
+EntryReplacements::~EntryReplacements()
+{
+    discard();
+}
+
+void EntryReplacements::discard()
+{
+    for (const Pending &file : m_pending)
+        ::unlink(file.temporary.constData());
+    m_pending.clear();
+}
+
+bool EntryReplacements::add(const QString &path, QByteArrayView bytes, QString *error)
+{
+    const QFileInfo entry(path);
+    Pending file{{}, QFile::encodeName(entry.absoluteFilePath())};
+    // Found now rather than at the rename, when other files may be in place.
+    struct stat existing {};
+    if (::lstat(file.entry.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return failedWith(error, EISDIR);
+    if (!writeTemporary(entry.absolutePath(), bytes, true, &file.temporary, error))
+        return false;
+    m_pending.push_back(std::move(file));
+    return true;
+}
+
+bool EntryReplacements::commit(QString *error)
+{
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        if (::rename(m_pending[i].temporary.constData(), m_pending[i].entry.constData()) != 0) {
+            failedWith(error, errno);
+            m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(i));
+            discard();
+            return false;
+        }
+    }
+    m_pending.clear();
+    return true;
 }
 
 OutputFile::OutputFile(const QString &path) : m_path(path) {}

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Whole-file reading and writing of the program's text files. Where a call
 // fails and error is given, it receives the reason, for the user to read.
@@ -55,6 +56,36 @@ bool replaceEntry(const QString &path, QByteArrayView bytes, QString *error = nu
 // once closed; -1 with the reason in error when none can be made. Where the
 // file system has no such files, a file is made and its name removed at once.
 int createScratchFile(const QString &folder, QString *error = nullptr);
+
+// New files that take the places of several entries together, each as
+// replaceEntry puts one. Every file is written in full, and to the disk,
+// under a temporary name in its entry's folder first, so that a failure on
+// the way leaves every entry as it was; commit then renames them into their
+// places. Files never committed leave nothing behind.
+class EntryReplacements {
+public:
+    EntryReplacements() = default;
+    ~EntryReplacements();
+    EntryReplacements(const EntryReplacements &) = delete;
+    EntryReplacements &operator=(const EntryReplacements &) = delete;
+
+    // Writes the file that is to take path's place. Fails, adding nothing,
+    // when a folder stands under that name or the file cannot be written.
+    bool add(const QString &path, QByteArrayView bytes, QString *error);
+    // Puts the files in their places in the order added. A rename that fails
+    // (someone put a folder there meanwhile) ends it: the files before it
+    // stay in place, the rest are removed.
+    bool commit(QString *error);
+
+private:
+    void discard();
+
+    struct Pending {
+        QByteArray temporary;
+        QByteArray entry;
+    };
+    std::vector<Pending> m_pending;
+};
 
 // A file being written that takes its target's place only when committed;
 // until then the target stays as it was, and a file never committed leaves

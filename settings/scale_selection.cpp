@@ -50,22 +50,15 @@ void buildScale(MainState &state)
 {
     qint16 p = 0;
     readKeyPitch(state, p);
-    state.degreeIndex = 0;
-    for (int i = 0; i < 7; ++i) {
-        ++state.degreeIndex;
-        p += state.modeSteps[i];
+    // Degrees 1 to 7, second to octave; the root is the key itself.
+    for (std::size_t degree = 1; degree <= 7; ++degree) {
+        p += state.modeSteps[degree - 1];
         if (p > 12)
             p -= 12;
         // Guards the table read for the one case the window never allows:
         // no key selected, so p never left 0.
-        setDegreeName(state, p >= 1 && p <= 12 ? state.chromaticNames[p - 1] : QString());
+        state.degreeNames[degree] = p >= 1 && p <= 12 ? state.chromaticNames[p - 1] : QString();
     }
-}
-
-void setDegreeName(MainState &state, const QString &name)
-{
-    if (state.degreeIndex >= 1 && state.degreeIndex <= 7)
-        state.degreeNames[state.degreeIndex] = name;
 }
 
 void enableDegrees(MainState &state)

@@ -18,6 +18,7 @@ void keySelection(MainState &state);
 void setModeSteps(MainState &state);
 // Sets pitch to the selected key's pitch number, or leaves it unchanged.
 void readKeyPitch(const MainState &state, qint16 &pitch);
+// Names the degrees above the root, second to octave, from the key's pitch
+// and the mode's steps.
 void buildScale(MainState &state);
-void setDegreeName(MainState &state, const QString &name);
 void enableDegrees(MainState &state);

@@ -68,9 +68,9 @@ void setSettingsControlsEnabled(MainState &state, bool enabled)
 void randomBehaviour(MainState &state, Platform &platform, Setting setting)
 {
     const qint16 n = partsOf(state, setting).drawSize;
-    drawRandom(state, platform, n);
-    if (state.lastDraw >= 0 && state.lastDraw < n)
-        selectEntry(state, setting, state.lastDraw);
+    const qint16 draw = drawRandom(state, platform, n);
+    if (draw >= 0 && draw < n)
+        selectEntry(state, setting, draw);
 }
 
 }  // namespace

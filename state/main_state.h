@@ -29,7 +29,6 @@ inline constexpr int kSlotCount = 4 * kMaxLoopLength + 1;
 // and change it directly.
 struct MainState {
     // --- The commands' working values --------------------------------------
-    qint16 lastDraw = 0;          // the number drawRandom drew last
     qint16 nextSlot = 0;          // the slot that the next degree command writes
     Duration currentDuration = Duration::None;
     // Set by Save As, cleared by Print: Print and Print Preview show the
@@ -37,7 +36,6 @@ struct MainState {
     bool printsMelodyFile = false;
     QString reportFileName;       // the report's scratch file, "tn.Dat"
     QString saveAsPath;           // the file name taken by the last Save As
-    qint16 degreeIndex = 0;       // the degree, 1 to 7, whose name setDegreeName writes
     // The last Normal melody, slot by slot, for Reduce: note texts, durations
     // and listing entries.
     std::array<QString, kSlotCount> slotNotes;

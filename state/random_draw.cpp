@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-void drawRandom(MainState &state, Platform &platform, qint16 n)
+qint16 drawRandom(MainState &state, Platform &platform, qint16 n)
 {
     state.random.reseed(platform.secondsSinceMidnight());
     const double u = state.random.nextUnit();
-    state.lastDraw = qint16(std::floor(n * u));
+    return qint16(std::floor(n * u));
 }

@@ -6,7 +6,6 @@
 struct MainState;
 class Platform;
 
-// Draws a whole number from 0 to n - 1 into state.lastDraw. Every draw first
-// folds the time of day into the generator, so draws made within one clock
-// reading still differ.
-void drawRandom(MainState &state, Platform &platform, qint16 n);
+// Draws a whole number from 0 to n - 1. Every draw first folds the time of
+// day into the generator, so draws made within one clock reading still differ.
+qint16 drawRandom(MainState &state, Platform &platform, qint16 n);

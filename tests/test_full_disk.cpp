@@ -11,6 +11,7 @@
 #include "support/file_size_limit.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/melody_fixtures.h"
+#include "testsupport/scratch_report.h"
 #include "ui/process_settings.h"
 
 #include <QDir>

@@ -45,9 +45,9 @@ void TestRandom::drawsAreUniform()
     const int draws = 20000 * n;
     std::vector<int> counts(n, 0);
     for (int i = 0; i < draws; ++i) {
-        drawRandom(state, platform, qint16(n));
-        QVERIFY2(state.lastDraw >= 0 && state.lastDraw < n, qPrintable(QString::number(state.lastDraw)));
-        ++counts[state.lastDraw];
+        const qint16 draw = drawRandom(state, platform, qint16(n));
+        QVERIFY2(draw >= 0 && draw < n, qPrintable(QString::number(draw)));
+        ++counts[draw];
     }
     const double p = 1.0 / n;
     const double expected = draws * p;
@@ -64,8 +64,7 @@ void TestRandom::frozenClockStillVaries()
     MainState state;
     QSet<qint16> seen;
     for (int i = 0; i < 200; ++i) {
-        drawRandom(state, platform, 9);
-        seen.insert(state.lastDraw);
+        seen.insert(drawRandom(state, platform, 9));
     }
     QCOMPARE(seen.size(), 9);
 }
@@ -96,8 +95,7 @@ void TestRandom::drawsAtAFrozenClock()
     MainState state;
     QList<int> drawn;
     for (qsizetype i = 0; i < draws.size(); ++i) {
-        drawRandom(state, platform, qint16(n));
-        drawn.append(state.lastDraw);
+        drawn.append(drawRandom(state, platform, qint16(n)));
     }
     QCOMPARE(drawn, draws);
 }

@@ -7,6 +7,7 @@
 #include "support/test_data.h"
 #include "testsupport/fake_platform.h"
 #include "testsupport/melody_fixtures.h"
+#include "testsupport/scratch_report.h"
 #include "ui/qt_platform.h"
 
 #include <QDir>

@@ -47,6 +47,8 @@ private slots:
     void workedScales();
     void everyKeyWithEveryMode_data();
     void everyKeyWithEveryMode();
+    void buildScaleRenamesEveryDegreeAboveTheRoot_data();
+    void buildScaleRenamesEveryDegreeAboveTheRoot();
     void modeSelectionEnablesKeyListOnly();
     void newModeKeepsNamesUntilKeyChosenAgain();
     void keyWithStartupStepsNamesEveryDegreeAfterKey();
@@ -98,7 +100,6 @@ void TestScale::workedScales()
     QCOMPARE(state.modeText, mode);
     QCOMPARE(state.keyText, key);
     QCOMPARE(state.keyHeadText, key);
-    QCOMPARE(state.degreeIndex, qint16(7));
     for (const Control &command : state.degreeCommands)
         QVERIFY(command.enabled);
 }
@@ -211,6 +212,36 @@ void TestScale::everyKeyWithEveryMode_data()
 void TestScale::everyKeyWithEveryMode()
 {
     workedScales();
+}
+
+void TestScale::buildScaleRenamesEveryDegreeAboveTheRoot_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("names");
+    // The root is the key list's to write; buildScale writes the seven above
+    // it, counting the pitch round past B.
+    QTest::newRow("D Dorian") << 1 << 2 << QStringList{"old", "E", "F", "G", "A", "B", "C", "D"};
+    QTest::newRow("B Locrian") << 6 << 11 << QStringList{"old", "C", "D", "E", "F", "G", "A", "B"};
+    QTest::newRow("F#/Gb Lydian")
+        << 3 << 6 << QStringList{"old", "G#/Ab", "A#/Bb", "C", "C#/Db", "D#/Eb", "F", "F#/Gb"};
+}
+
+// Over names left from another scale, every degree from the second to the
+// octave is named anew, each in its own place.
+void TestScale::buildScaleRenamesEveryDegreeAboveTheRoot()
+{
+    QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(QStringList, names);
+    MainState state = freshState();
+    state.degreeNames.fill(QStringLiteral("old"));
+    state.modeList.selected = mode;
+    setModeSteps(state);
+    state.keyList.selected = key;
+
+    buildScale(state);
+    QCOMPARE(degreeNames(state), names);
 }
 
 void TestScale::modeSelectionEnablesKeyListOnly()

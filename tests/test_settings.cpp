@@ -296,6 +296,7 @@ void TestSettings::manualAfterAutomaticUnlocksAndKeepsValues()
     FakePlatform platform;
     automaticSettingsSelected(state, platform);
     const MainState drawn = state;
+    const int readings = platform.readings;
 
     manualSettingsSelected(state);
     verifySettingsControls(state, true);
@@ -307,7 +308,7 @@ void TestSettings::manualAfterAutomaticUnlocksAndKeepsValues()
     QCOMPARE(state.keyText, drawn.keyText);
     QCOMPARE(degreeNames(state), degreeNames(drawn));
     QCOMPARE(state.loopLengthList.selected, drawn.loopLengthList.selected);
-    QCOMPARE(state.lastDraw, drawn.lastDraw);  // nothing drawn
+    QCOMPARE(platform.readings, readings);  // nothing drawn
 }
 
 void TestSettings::manualEnablesKeyListWithoutMode()
@@ -325,14 +326,12 @@ void TestSettings::newKeepsTheWindowVariables()
     FakePlatform platform;
     chooseRandomly(state, platform, Setting::Mode);  // Random stays selected across New
     automaticSettingsSelected(state, platform);
-    state.lastDraw = 5;
     state.nextSlot = 7;
     state.currentDuration = Duration::Whole;
     state.printsMelodyFile = true;
     state.reportFileName = "tn.Dat";
     state.saveAsPath = "/tmp/x.tnf";
     state.melodyFileInUse.path = "/tmp/x.tnf";
-    state.degreeIndex = 7;
     state.slotNotes[3] = "E";
     state.kestrianLoop[2] = "\r\nD\t1";
     state.slotDurations[4] = Duration::Half;
@@ -349,14 +348,12 @@ void TestSettings::newKeepsTheWindowVariables()
 
     verifyFreshPanel(state);
     QCOMPARE(state.melodyListing.text(), QString("Note\tDuration"));
-    QCOMPARE(state.lastDraw, before.lastDraw);
     QCOMPARE(state.nextSlot, before.nextSlot);
     QCOMPARE(state.currentDuration, before.currentDuration);
     QCOMPARE(state.printsMelodyFile, before.printsMelodyFile);
     QCOMPARE(state.reportFileName, before.reportFileName);
     QCOMPARE(state.saveAsPath, before.saveAsPath);
     QCOMPARE(state.melodyFileInUse.path, before.melodyFileInUse.path);
-    QCOMPARE(state.degreeIndex, before.degreeIndex);
     QCOMPARE(state.slotNotes, before.slotNotes);
     QCOMPARE(state.kestrianLoop, before.kestrianLoop);
     QCOMPARE(state.slotDurations, before.slotDurations);

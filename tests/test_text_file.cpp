@@ -3,6 +3,7 @@
 #include "record/line_reader.h"
 #include "record/text_file.h"
 #include "support/device_nodes.h"
+#include "testsupport/split_lines.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

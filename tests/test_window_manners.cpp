@@ -341,7 +341,7 @@ void TestWindowManners::typedWildcardFilters_data()
 {
     QTest::addColumn<bool>("forSaving");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("listed");  // empty: the name is chosen as typed
     const QList<std::pair<const char *, QStringList>> patterns = {
         {"*.txt", {"b.txt", "notes.txt", "sub"}},
         {"a*.tnf", {"a.tnf", "ab.tnf", "sub"}},
@@ -362,10 +362,14 @@ void TestWindowManners::typedWildcardFilters_data()
                 << forSaving << QString::fromLatin1(typed) << listed;
         }
     }
+    // Brackets are no wildcard: Save As creates the name as typed.
+    for (const char *typed : {"[b].tnf", "song [live].tnf", "m[12].tnf"})
+        QTest::addRow("Save As, %s", typed) << true << QString::fromLatin1(typed) << QStringList();
 }
 
 // A typed wildcard becomes the filter: the list shows what it matches, the
-// dialog stays open, and no "File not found" comes up.
+// dialog stays open, and no "File not found" comes up. Any other name is
+// chosen.
 void TestWindowManners::typedWildcardFilters()
 {
     QFETCH(bool, forSaving);
@@ -379,8 +383,13 @@ void TestWindowManners::typedWildcardFilters()
     FileDialogSettings settings;
     settings.fileName = folder.filePath(QStringLiteral("*.tnf"));
     const DialogAnswer answer = typeIntoFileDialog(forSaving, settings, typed, listed);
-    QVERIFY(answer.stillAsking);
     QVERIFY(!answer.messageShown);
+    if (listed.isEmpty()) {
+        QVERIFY(!answer.stillAsking);
+        QCOMPARE(answer.chosen, std::optional<QString>(folder.filePath(typed)));
+        return;
+    }
+    QVERIFY(answer.stillAsking);
     QCOMPARE(answer.listing.join(u','), listed.join(u','));
     QCOMPARE(answer.chosen, std::optional<QString>());
 }

@@ -40,12 +40,13 @@ FileDialog::FileDialog(QWidget *parent) : QFileDialog(parent)
 
 namespace {
 
-// Whether a typed name is a pattern rather than the name of a file.
+// Whether a typed name is a pattern rather than the name of a file. Only
+// "*" and "?" make one: brackets are common in names ("song [live].tnf"),
+// and Save As must be able to create such a file.
 bool isPattern(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    const bool wild = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))
-        || name.contains(QLatin1Char('['));
+    const bool wild = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
     // A file that really has such a name is opened or replaced as any other.
     return wild && !QFileInfo::exists(path);
 }

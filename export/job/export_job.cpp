@@ -94,11 +94,11 @@ QString play(const Score &score, const ExportRequest &request, QStringList *warn
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
     if (synthesizer) {
-        const QString silence = synthesizer->silenceWarning(score, request.performance, arrangement);
+        const QString silence = synthesizer->silenceWarning(score, request.performance, arrangement, &error);
         if (!silence.isEmpty())
             warnings->append(silence);
     }
-    if (!synthesizer
+    if (!synthesizer || !error.isEmpty()
         || !synthesizer->play(midi::standardMidiFile(score, request.performance, arrangement),
                               audio::seconds(score, request.performance, arrangement), &error))
         return error;

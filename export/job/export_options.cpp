@@ -58,10 +58,9 @@ QString programRange()
 }  // namespace
 
 ExportOptions::ExportOptions()
-    : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."))
-    , m_helpAll(QStringLiteral("help-all"), QStringLiteral("Displays this help."))
-    , m_version({QStringLiteral("v"), QStringLiteral("version")},
-                QStringLiteral("Displays version information."))
+    : ConsoleOptions(QStringLiteral(
+          "Exports a Tunovo melody file as MIDI, MusicXML, WAV or FLAC, or plays it. Several "
+          "melody files are exported into the folder named last, each under its own name."))
     , m_format({QStringLiteral("f"), QStringLiteral("format")},
                QStringLiteral("Output format: midi (or mid), musicxml (or xml), wav or flac, in "
                               "any case (default: from OUTPUT's extension). Needed when OUTPUT is "
@@ -119,12 +118,7 @@ ExportOptions::ExportOptions()
                                               "--instrument's: 2 for a B-flat clarinet)."),
                                -kMostTransposition, kMostTransposition, Arrangement().transpose))
 {
-    // Qt's --help-all would list options of Qt's own that do not apply here.
-    m_helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
-    m_parser.setApplicationDescription(QStringLiteral(
-        "Exports a Tunovo melody file as MIDI, MusicXML, WAV or FLAC, or plays it. Several "
-        "melody files are exported into the folder named last, each under its own name."));
-    m_parser.addOptions({m_help, m_helpAll, m_version, m_format, m_tempo, m_instrument, m_instruments, m_soundFont,
+    m_parser.addOptions({m_format, m_tempo, m_instrument, m_instruments, m_soundFont,
                          m_play, m_verbose, m_chords, m_chordInstrument, m_bass, m_bassInstrument,
                          m_countIn, m_octave, m_clef, m_transpose});
     m_parser.addPositionalArgument(QStringLiteral("MELODY"),
@@ -138,10 +132,8 @@ ExportOptions::ExportOptions()
 
 std::optional<ExportPlan> ExportOptions::parse(const QStringList &arguments, QString *error)
 {
-    if (!m_parser.parse(arguments)) {
-        *error = m_parser.errorText();
+    if (!parseArguments(arguments, error))
         return std::nullopt;
-    }
     if (helpAsked() || versionAsked() || instrumentsAsked())
         return ExportPlan{};
     return plan(error);

@@ -3,8 +3,9 @@
 
 #include "export/job/export_job.h"
 
+#include "core/console_options.h"
+
 #include <QCommandLineOption>
-#include <QCommandLineParser>
 
 #include <optional>
 #include <vector>
@@ -18,7 +19,7 @@ struct ExportPlan {
 };
 
 // tunovo-export's options and how they turn into a plan.
-class ExportOptions {
+class ExportOptions : public ConsoleOptions {
 public:
     ExportOptions();
 
@@ -26,10 +27,7 @@ public:
     // usage error otherwise. A usage error never touches a file.
     std::optional<ExportPlan> parse(const QStringList &arguments, QString *error);
 
-    bool helpAsked() const { return m_parser.isSet(m_help) || m_parser.isSet(m_helpAll); }
-    bool versionAsked() const { return m_parser.isSet(m_version); }
     bool instrumentsAsked() const { return m_parser.isSet(m_instruments); }
-    QString helpText() const { return m_parser.helpText(); }
     // The table of instruments that --instruments prints.
     static QString instrumentsText();
 
@@ -38,10 +36,6 @@ private:
     std::optional<ExportFormat> chosenFormat(QString *error) const;
     std::optional<Arrangement> chosenArrangement(const Instrument *instrument, QString *error) const;
 
-    QCommandLineParser m_parser;
-    QCommandLineOption m_help;
-    QCommandLineOption m_helpAll;
-    QCommandLineOption m_version;
     QCommandLineOption m_format;
     QCommandLineOption m_tempo;
     QCommandLineOption m_instrument;

@@ -5,6 +5,7 @@
 #include "export/writers/fluid_api.h"
 #include "export/model/general_midi.h"
 #include "export/writers/interruption.h"
+#include "export/writers/sound_font_file.h"
 #include "export/model/transposition.h"
 
 #include <QFile>
@@ -51,23 +52,9 @@ constexpr int kAudiblePeak = 33;
 // without making a long melody wait.
 constexpr int kSilenceCheckSeconds = 60;
 
-QString withReason(const QString &message)
+QString withReason(const QString &message, const QString &reason = takeFluidError())
 {
-    const QString reason = takeFluidError();
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
-}
-
-// What a name that is neither a file nor a folder stands for.
-QString notASoundFontFile(const QString &path)
-{
-    struct stat entry {};
-    if (::stat(QFile::encodeName(path).constData(), &entry) != 0)
-        return QStringLiteral("sound font not found");
-    if (S_ISFIFO(entry.st_mode))
-        return QStringLiteral("a FIFO (named pipe), not a sound font");
-    if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode))
-        return QStringLiteral("a device, not a sound font");
-    return QStringLiteral("not a regular file, not a sound font");
 }
 
 // octaveHint names the --octave at which the instrument is heard, or is
@@ -110,13 +97,14 @@ double seconds(const Score &score, const Performance &performance, const Arrange
 std::optional<QString> findSoundFont(const QString &requested, QString *error)
 {
     if (!requested.isEmpty()) {
-        const QFileInfo named(requested);
-        if (named.isFile())
+        // Told by name, so that a device named by mistake is not even
+        // opened; the file opened is checked again.
+        struct stat entry {};
+        const bool found = ::stat(QFile::encodeName(requested).constData(), &entry) == 0;
+        if (found && S_ISREG(entry.st_mode))
             return requested;
-        // FluidSynth would wait for ever on a pipe.
-        *error = QStringLiteral("%1: %2").arg(requested, !named.exists() ? QStringLiteral("sound font not found")
-                                                  : named.isDir() ? QStringLiteral("a folder, not a sound font")
-                                                                  : notASoundFontFile(requested));
+        *error = QStringLiteral("%1: %2").arg(requested, found ? notASoundFont(entry.st_mode)
+                                                               : QStringLiteral("sound font not found"));
         return std::nullopt;
     }
     for (const char *path : kSystemSoundFonts) {
@@ -133,12 +121,10 @@ std::unique_ptr<Synthesizer> Synthesizer::create(const QString &soundFont, QStri
     const FluidApi *api = fluidApi(error);
     if (!api)
         return nullptr;
-    const QByteArray path = QFile::encodeName(soundFont);
-    if (!api->fluid_is_soundfont(path.constData())) {
-        *error = QStringLiteral("%1: not a SoundFont file").arg(soundFont);
+    std::unique_ptr<SoundFontFile> font = SoundFontFile::open(soundFont, error);
+    if (!font)
         return nullptr;
-    }
-    std::unique_ptr<Synthesizer> synthesizer(new Synthesizer(*api));
+    std::unique_ptr<Synthesizer> synthesizer(new Synthesizer(*api, std::move(font)));
     synthesizer->m_settings = api->new_fluid_settings();
     if (!synthesizer->m_settings) {
         *error = withReason(QStringLiteral("FluidSynth cannot start"));
@@ -155,12 +141,22 @@ std::unique_ptr<Synthesizer> Synthesizer::create(const QString &soundFont, QStri
         *error = withReason(QStringLiteral("FluidSynth cannot start"));
         return nullptr;
     }
+    const SoundFontFile &opened = *synthesizer->m_font;
+    if (!SoundFontFile::addLoader(*api, synthesizer->m_settings, synthesizer->m_synth, error))
+        return nullptr;
     // No preset is given to the channels yet: each would load its samples.
-    if (api->fluid_synth_sfload(synthesizer->m_synth, path.constData(), 0) == FLUID_FAILED) {
-        *error = withReason(QStringLiteral("%1: cannot load the sound font").arg(soundFont));
+    takeFluidError();
+    if (api->fluid_synth_sfload(synthesizer->m_synth, opened.loaderName().constData(), 0) == FLUID_FAILED) {
+        *error = withReason(QStringLiteral("%1: cannot load the sound font").arg(soundFont),
+                            opened.withPath(takeFluidError()));
         return nullptr;
     }
     return synthesizer;
+}
+
+Synthesizer::Synthesizer(const FluidApi &api, std::unique_ptr<SoundFontFile> font)
+    : m_api(api), m_font(std::move(font))
+{
 }
 
 Synthesizer::~Synthesizer()
@@ -186,27 +182,34 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
         || !file->close(error))
         return false;
     // Chords, bass and clicks would drown a silent melody in the peak.
-    if (!accompaniment::playedParts(score, arrangement).empty())
-        peak = melodyPeak(score, performance);
+    if (!accompaniment::playedParts(score, arrangement).empty() && !melodyPeak(score, performance, &peak, error))
+        return false;
     if (const QString warning = warningFor(peak, score, performance, arrangement.octave); !warning.isEmpty())
         warnings->append(warning);
     return true;
 }
 
-QString Synthesizer::silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement)
-{
-    return warningFor(melodyPeak(score, performance), score, performance, arrangement.octave);
-}
-
-int Synthesizer::melodyPeak(const Score &score, const Performance &performance)
+QString Synthesizer::silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement,
+                                    QString *error)
 {
     int peak = 0;
-    QString error;
+    QString reason;
+    if (!melodyPeak(score, performance, &peak, &reason)) {
+        if (error)
+            *error = reason;
+        return {};
+    }
+    return warningFor(peak, score, performance, arrangement.octave);
+}
+
+bool Synthesizer::melodyPeak(const Score &score, const Performance &performance, int *peak, QString *error)
+{
+    *peak = 0;
     // Rendering stops as soon as the melody is heard, mostly in its first
     // chunk, and after its first minute at the latest.
-    const Sink untilHeard = [&peak](const qint16 *, int, QString *) { return peak < kAudiblePeak; };
-    renderInto(score, performance, {}, untilHeard, kSilenceCheckSeconds * kSampleRate, &peak, &error);
-    return peak;
+    const Sink untilHeard = [peak](const qint16 *, int, QString *) { return *peak < kAudiblePeak; };
+    return renderInto(score, performance, {}, untilHeard, kSilenceCheckSeconds * kSampleRate, peak, error)
+        || *peak >= kAudiblePeak;
 }
 
 QString Synthesizer::warningFor(int peak, const Score &score, const Performance &performance, int octave)
@@ -217,7 +220,10 @@ QString Synthesizer::warningFor(int peak, const Score &score, const Performance 
     for (const int candidate : octavesToTry(octave)) {
         Score moved = score;
         transposition::shiftOctaves(moved, candidate - octave);
-        if (transposition::highestKey(moved) <= 127 && melodyPeak(moved, performance) >= kAudiblePeak)
+        int movedPeak = 0;
+        QString ignored;
+        if (transposition::highestKey(moved) <= 127 && melodyPeak(moved, performance, &movedPeak, &ignored)
+            && movedPeak >= kAudiblePeak)
             return silenceMessage(performance.program, peak, QStringLiteral("--octave %1").arg(candidate));
     }
     return silenceMessage(performance.program, peak, {});
@@ -246,11 +252,19 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
         m_framesRendered += kBlockFrames;
     });
     alignToBlock();
+    // Choosing a program loads its samples. FluidSynth only logs a sample
+    // that failed to load, and goes on without it: silent.
+    takeFluidError();
     m_api.fluid_synth_program_change(m_synth, 0, performance.program - 1);
     const std::vector<accompaniment::PlayedPart> parts = accompaniment::playedParts(score, arrangement);
     // The percussion channel takes its program from the drum kits' bank.
     for (const accompaniment::PlayedPart &part : parts)
         m_api.fluid_synth_program_change(m_synth, part.channel, part.program - 1);
+    if (const QString reason = takeFluidError(); !reason.isEmpty()) {
+        *error = withReason(QStringLiteral("%1: cannot load the instrument's samples").arg(m_font->path()),
+                            m_font->withPath(reason));
+        return false;
+    }
     const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
     // Each event is given at the block boundary nearest its time, so that a
     // note starts within half a block (0.7 ms) of it.

@@ -17,6 +17,7 @@
 #include <optional>
 
 struct FluidApi;
+class SoundFontFile;
 
 namespace audio {
 
@@ -37,7 +38,8 @@ double seconds(const Score &score, const Performance &performance, const Arrange
 // sound font. Nothing, with the reason in error, when there is none.
 std::optional<QString> findSoundFont(const QString &requested, QString *error);
 
-// FluidSynth with a sound font loaded, rendering at 44.1 kHz in stereo.
+// FluidSynth with a sound font loaded, rendering at 44.1 kHz in stereo. The
+// font is opened once: FluidSynth reads its samples through that open file.
 class Synthesizer {
 public:
     static std::unique_ptr<Synthesizer> create(const QString &soundFont, QString *error);
@@ -47,13 +49,16 @@ public:
 
     // Renders the score, its arrangement and its tail as a 16-bit file,
     // titled after the melody, into the open file behind descriptor. A
-    // warning is added when the melody's instrument is all but silent.
+    // warning is added when the melody's instrument is all but silent;
+    // samples that cannot be loaded fail the rendering.
     bool render(const Score &score, const Performance &performance, int descriptor,
                 FileType type, QStringList *warnings, QString *error,
                 const Arrangement &arrangement = {});
     // The warning that render() would give, found by rendering the melody's
-    // first minute to nowhere; empty when the melody can be heard.
-    QString silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement = {});
+    // first minute to nowhere; empty when the melody can be heard, and when
+    // it cannot be rendered: then error, if given, says why.
+    QString silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement = {},
+                           QString *error = nullptr);
     // Plays a MIDI file through the sound device for the given seconds (its
     // length) and until its sound has died away, or until Ctrl+C.
     bool play(const QByteArray &midiFile, double seconds, QString *error);
@@ -61,13 +66,15 @@ public:
 private:
     using Sink = std::function<bool(const qint16 *samples, int frames, QString *error)>;
 
-    explicit Synthesizer(const FluidApi &api) : m_api(api) {}
+    Synthesizer(const FluidApi &api, std::unique_ptr<SoundFontFile> font);
     // Renders the score chunk by chunk into sink, up to the end of its
     // tail or maxFrames; the loudest sample in peak.
     bool renderInto(const Score &score, const Performance &performance, const Arrangement &arrangement,
                     const Sink &sink, qint64 maxFrames, int *peak, QString *error);
-    // The loudest sample of the melody alone, in its first minute.
-    int melodyPeak(const Score &score, const Performance &performance);
+    // The loudest sample of the melody alone in peak, up to where it is
+    // heard or to the end of its first minute; false when it cannot be
+    // rendered.
+    bool melodyPeak(const Score &score, const Performance &performance, int *peak, QString *error);
     // The warning for a melody that cannot be heard, naming the --octave
     // that makes it heard where one does; empty when the melody is heard.
     QString warningFor(int peak, const Score &score, const Performance &performance, int octave);
@@ -76,6 +83,8 @@ private:
     void alignToBlock();
 
     const FluidApi &m_api;
+    // Closed after the synthesizer that reads it is gone.
+    std::unique_ptr<SoundFontFile> m_font;
     qint64 m_framesRendered = 0;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;

@@ -11,7 +11,7 @@
 namespace {
 
 std::mutex errorMutex;
-QString lastError;
+QString firstError;
 bool messagesShown = false;
 
 // FluidSynth logs from its audio thread too.
@@ -22,7 +22,8 @@ void keepErrors(int level, const char *message, void *)
     if (level != FLUID_PANIC && level != FLUID_ERR)
         return;
     const std::lock_guard lock(errorMutex);
-    lastError = QString::fromLocal8Bit(message);
+    if (firstError.isEmpty())
+        firstError = QString::fromLocal8Bit(message);
 }
 
 // FluidSynth runs on GLib, which prints its warnings itself. The types are
@@ -89,7 +90,7 @@ const FluidApi *fluidApi(QString *error)
 QString takeFluidError()
 {
     const std::lock_guard lock(errorMutex);
-    return std::exchange(lastError, QString());
+    return std::exchange(firstError, QString());
 }
 
 void showSoundLibraryMessages(bool shown)

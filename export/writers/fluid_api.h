@@ -18,7 +18,10 @@
     X(fluid_settings_setint)                                                                       \
     X(new_fluid_synth)                                                                             \
     X(delete_fluid_synth)                                                                          \
-    X(fluid_is_soundfont)                                                                          \
+    X(new_fluid_defsfloader)                                                                       \
+    X(delete_fluid_sfloader)                                                                       \
+    X(fluid_sfloader_set_callbacks)                                                                \
+    X(fluid_synth_add_sfloader)                                                                    \
     X(fluid_synth_sfload)                                                                          \
     X(fluid_synth_program_change)                                                                  \
     X(fluid_synth_noteon)                                                                          \
@@ -44,7 +47,8 @@ struct FluidApi {
 // reason in error.
 const FluidApi *fluidApi(QString *error);
 
-// The last error FluidSynth logged since the previous call, or an empty text.
+// The first error FluidSynth logged since the previous call, or an empty
+// text: the cause, where what failed because of it follows.
 QString takeFluidError();
 
 // Keeps the sound library's own error printing off the terminal while

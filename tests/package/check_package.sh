@@ -78,6 +78,7 @@ share=./usr/share
 expected=(
     ./usr/bin/tunovo ./usr/bin/tunovo-export ./usr/libexec/tunovo/start-from-menu
     "$share/man/man1/tunovo.1.gz" "$share/man/man1/tunovo-export.1.gz"
+    ./usr/bin/tunovo-compose "$share/man/man1/tunovo-compose.1.gz"
     "$share/applications/io.github.tunovo.tunovo.desktop"
     "$share/applications/io.github.tunovo.tunovo.play.desktop"
     "$share/metainfo/io.github.tunovo.tunovo.metainfo.xml"
@@ -98,7 +99,7 @@ fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for program in tunovo tunovo-export; do
+for program in tunovo tunovo-export tunovo-compose; do
     binary=$root/usr/bin/$program
     readelf -S "$binary" | grep -qE '\.debug_|\.symtab' && fail "usr/bin/$program is not stripped"
     readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "usr/bin/$program is not linked with bindnow"
@@ -109,6 +110,12 @@ done
 if readelf -d "$root/usr/bin/tunovo-export" | grep -E 'NEEDED.*(fluidsynth|sndfile)'; then
     fail "tunovo-export links the sound libraries (above)"
 fi
+# The console programs load no window system library.
+for program in tunovo-export tunovo-compose; do
+    if readelf -d "$root/usr/bin/$program" | grep -E 'NEEDED.*libQt6(Gui|Widgets)'; then
+        fail "$program links a GUI library (above)"
+    fi
+done
 
 # Each icon has its size: a PNG gives its width and height in bytes 16 to 23.
 for size in "${sizes[@]}"; do
