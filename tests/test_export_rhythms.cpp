@@ -94,6 +94,10 @@ void TestExportRhythms::symbolsShowTheBeats_data()
         "quarter rest-quarter rest-quarter quarter | rest-quarter half rest-quarter");
     row("2/2 rests", "2/2", {"C 1", "x 2", "D 1", "x 1", "E 2", "x 1"},
         "quarter rest-quarter rest-quarter quarter | rest-quarter half rest-quarter");
+    // Rests follow the silence, however many lines of the listing made it:
+    // three quarter rests in a row are a quarter and a half rest.
+    row("4/4 rests of several lines", "4/4", {"C 1", "x 1", "x 1", "x 1", "D 2", "x 1", "x 1"},
+        "quarter rest-quarter rest-half | half rest-half");
     // A half rest on either half of 2/2.
     row("2/2 half rests", "2/2", {"x 2", "C 2", "D 2", "x 2"}, "rest-half half | half rest-half");
     // Cut after the third quarter; a half rest on beats 1-2 of the group of

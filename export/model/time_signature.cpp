@@ -88,13 +88,11 @@ std::vector<Span> halfRests(const TimeSignature &time)
 }
 
 // A silence from position to end within one beat: a quarter rest where two
-// eighths are silent and a quarter may stand (on a quarter of a simple beat,
-// anywhere in a dotted one: an eighth note then a quarter rest shows the
-// beat of 6/8), else an eighth rest.
-int partOfABeat(const TimeSignature &time, int position, int end)
+// eighths are silent (after an eighth of sound on a beat of 6/8 too), else
+// an eighth rest.
+int partOfABeat(int position, int end)
 {
-    const bool quarterFits = position % kEighthsPerQuarter == 0 || noteSymbolOf(time.beat())->dotted;
-    return end - position >= kEighthsPerQuarter && quarterFits ? kEighthsPerQuarter : 1;
+    return end - position >= kEighthsPerQuarter ? kEighthsPerQuarter : 1;
 }
 
 }  // namespace
@@ -114,7 +112,7 @@ std::vector<int> TimeSignature::restLengths(int start, int end) const
         else if (beatStart == position && position + beat() <= end)
             length = beat();  // a quarter, a dotted quarter in 6/8, a half in 2/2
         else
-            length = partOfABeat(*this, position, std::min(end, beatStart + beat()));
+            length = partOfABeat(position, std::min(end, beatStart + beat()));
         lengths.push_back(length);
         position += length;
     }
