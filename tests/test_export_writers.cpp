@@ -223,12 +223,15 @@ void TestExportWriters::musicXmlWritesSymbolsAndTies_data()
         "quarter quarter~ ~half~ | ~quarter half quarter~ | ~quarter quarter half~ | ~half rhalf");
     row("3/4", "3/4", {"C\t2", "D\t2", "E\t4"}, "half quarter~ | ~quarter half~ | ~half rquarter");
     row("2/2", "2/2", {"C\t1", "C\t1", "D\t4"}, "quarter quarter half~ | ~half rhalf");
-    // Pieces of three eighths and of three quarters: a dotted quarter, a
-    // dotted half; a note that fills a measure of 6/8 is a dotted half.
+    // Pieces of three quarters: a dotted half; the silence on beats 6-7 of
+    // 7/4 is two quarter rests, a half rest standing on beats 5-6 only. In 6/8
+    // quarters across the beat stay quarters, the hemiola, and a half note
+    // a half note; a note that fills the measure is a dotted half, a silent
+    // eighth an eighth rest, a silent beat a dotted quarter rest.
     row("5/4", "5/4", {"C\t4", "D\t4"}, "half.~ ~quarter quarter~ | ~half. rhalf");
-    row("7/4", "7/4", {"C\t4", "D\t4", "E\t4"}, "whole half.~ | ~quarter half.~ ~quarter rhalf");
+    row("7/4", "7/4", {"C\t4", "D\t4", "E\t4"}, "whole half.~ | ~quarter half.~ ~quarter rquarter rquarter");
     row("6/8", "6/8", {"C\t1", "D\t1", "E\t1", "F\t2", "G\t1", "A\t4"},
-        "quarter eighth~ ~eighth quarter | quarter.~ ~eighth quarter | half.~ | ~quarter reighth rquarter.");
+        "quarter quarter quarter | half quarter | half.~ | ~quarter reighth rquarter.");
 }
 
 void TestExportWriters::musicXmlWritesSymbolsAndTies()
