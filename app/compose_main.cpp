@@ -3,7 +3,6 @@
 #include "compose/console/compose_options.h"
 #include "compose/console/composition.h"
 #include "compose/console/melody_output.h"
-#include "core/version.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -35,16 +34,11 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
 
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tunovo-compose"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TUNOVO_VERSION));
-
     ComposeOptions options;
     QString error;
     const std::optional<CompositionPlan> plan = options.parse(QCoreApplication::arguments(), &error);
-    if (!plan)
-        return options.usageError("tunovo-compose", error);
-    if (options.answeredHelpOrVersion("tunovo-compose"))
-        return 0;
+    if (const std::optional<int> ending = options.exitCodeAfterParsing(plan.has_value(), error))
+        return *ending;
     // Qt reads a name that is not UTF-8 with U+FFFD in it: another name.
     if (plan->output.contains(QChar::ReplacementCharacter)) {
         printError(QStringLiteral("this folder name is not valid UTF-8, and would be taken as another "

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tunovo-export: melody files as MIDI, MusicXML or audio, or played.
 #include "export/job/export_options.h"
-#include "core/version.h"
 #include "export/job/export_job.h"
 #include "export/job/standard_streams.h"
 #include "export/writers/fluid_api.h"
@@ -67,16 +66,11 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
 
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tunovo-export"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TUNOVO_VERSION));
-
     ExportOptions options;
     QString error;
     const std::optional<ExportPlan> plan = options.parse(QCoreApplication::arguments(), &error);
-    if (!plan)
-        return options.usageError("tunovo-export", withoutControls(error));
-    if (options.answeredHelpOrVersion("tunovo-export"))
-        return 0;
+    if (const std::optional<int> ending = options.exitCodeAfterParsing(plan.has_value(), withoutControls(error)))
+        return *ending;
     if (options.instrumentsAsked()) {
         std::fputs(ExportOptions::instrumentsText().toUtf8().constData(), stdout);
         return 0;

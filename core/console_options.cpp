@@ -3,44 +3,40 @@
 
 #include "core/version.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
-ConsoleOptions::ConsoleOptions(const QString &description)
+ConsoleOptions::ConsoleOptions(const char *program, const QString &description)
     : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."))
     , m_helpAll(QStringLiteral("help-all"), QStringLiteral("Displays this help."))
     , m_version({QStringLiteral("v"), QStringLiteral("version")},
                 QStringLiteral("Displays version information."))
 {
+    QCoreApplication::setApplicationName(QLatin1String(program));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TUNOVO_VERSION));
     // Qt's --help-all would list options of Qt's own that do not apply here.
     m_helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.setApplicationDescription(description);
     m_parser.addOptions({m_help, m_helpAll, m_version});
 }
 
-bool ConsoleOptions::parseArguments(const QStringList &arguments, QString *error)
+std::optional<int> ConsoleOptions::exitCodeAfterParsing(bool parsed, const QString &error) const
 {
-    if (m_parser.parse(arguments))
-        return true;
-    *error = m_parser.errorText();
-    return false;
-}
-
-int ConsoleOptions::usageError(const char *program, const QString &message) const
-{
-    // The whole help would scroll the message out of sight.
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, qPrintable(message), program);
-    return kUsageErrorCode;
-}
-
-bool ConsoleOptions::answeredHelpOrVersion(const char *program) const
-{
+    if (!parsed) {
+        // The whole help would scroll the message out of sight.
+        const QByteArray program = QCoreApplication::applicationName().toLocal8Bit();
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.constData(), qPrintable(error),
+                     program.constData());
+        return kUsageErrorCode;
+    }
     if (helpAsked()) {
         std::fputs(qPrintable(helpText()), stdout);
-        return true;
+        return 0;
     }
     if (versionAsked()) {
-        std::printf("%s %s\n", program, TUNOVO_VERSION);
-        return true;
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), TUNOVO_VERSION);
+        return 0;
     }
-    return false;
+    return std::nullopt;
 }

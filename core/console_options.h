@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <optional>
+
 // What the console programs share: --help, --help-all, --version and the
 // parser each program adds its own options to.
 class ConsoleOptions {
@@ -13,21 +15,33 @@ public:
     bool versionAsked() const { return m_parser.isSet(m_version); }
     QString helpText() const { return m_parser.helpText(); }
 
-    // Prints the help on standard output, or the program's name and
-    // version; true when either was asked for.
-    bool answeredHelpOrVersion(const char *program) const;
-    // Prints "program: message" and the line "Try 'program --help'." on
-    // standard error; returns the usage error's exit code.
-    int usageError(const char *program, const QString &message) const;
+    // Where the run ends once the command line is parsed: after a usage
+    // error ("program: error" and "Try 'program --help'." on standard
+    // error, exit code 2),
+    // or after the help or the version (exit code 0). Nothing when the run
+    // goes on.
+    std::optional<int> exitCodeAfterParsing(bool parsed, const QString &error) const;
 
     static constexpr int kUsageErrorCode = 2;
 
 protected:
-    explicit ConsoleOptions(const QString &description);
+    // Names the application after program, with the project's version.
+    ConsoleOptions(const char *program, const QString &description);
 
-    // Parses the arguments as they came from the system; false with the
-    // text of the usage error otherwise.
-    bool parseArguments(const QStringList &arguments, QString *error);
+    // Parses the arguments as they came from the system, then makes the
+    // plan unless help or the version was asked for (an empty plan then);
+    // nothing, with the text of the usage error, when they do not parse.
+    template <typename Plan, typename MakePlan>
+    std::optional<Plan> parseThen(const QStringList &arguments, QString *error, MakePlan makePlan)
+    {
+        if (!m_parser.parse(arguments)) {
+            *error = m_parser.errorText();
+            return std::nullopt;
+        }
+        if (helpAsked() || versionAsked())
+            return Plan{};
+        return makePlan();
+    }
 
     QCommandLineParser m_parser;
 

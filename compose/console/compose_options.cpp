@@ -90,7 +90,7 @@ ComposeOptions::WindowLists ComposeOptions::windowLists()
 }
 
 ComposeOptions::ComposeOptions()
-    : ConsoleOptions(QStringLiteral(
+    : ConsoleOptions("tunovo-compose", QStringLiteral(
           "Composes Tunovo melody files by the window's own rules: the settings given, the others "
           "drawn, then Generate. Names are those of the window's lists, in any case."))
     , m_lists(windowLists())
@@ -126,11 +126,7 @@ ComposeOptions::ComposeOptions()
 
 std::optional<CompositionPlan> ComposeOptions::parse(const QStringList &arguments, QString *error)
 {
-    if (!parseArguments(arguments, error))
-        return std::nullopt;
-    if (helpAsked() || versionAsked())
-        return CompositionPlan{};
-    return plan(error);
+    return parseThen<CompositionPlan>(arguments, error, [&] { return plan(error); });
 }
 
 bool ComposeOptions::readSettings(CompositionChoices &choices, QString *error) const

@@ -36,10 +36,9 @@ public:
     // usage error otherwise. A usage error never touches a file.
     std::optional<CompositionPlan> parse(const QStringList &arguments, QString *error);
 
-
 private:
-    std::optional<CompositionPlan> plan(QString *error) const;
     bool readSettings(CompositionChoices &choices, QString *error) const;
+    std::optional<CompositionPlan> plan(QString *error) const;
 
     // The entries of the window's lists, which the help names.
     struct WindowLists {

@@ -58,7 +58,7 @@ QString programRange()
 }  // namespace
 
 ExportOptions::ExportOptions()
-    : ConsoleOptions(QStringLiteral(
+    : ConsoleOptions("tunovo-export", QStringLiteral(
           "Exports a Tunovo melody file as MIDI, MusicXML, WAV or FLAC, or plays it. Several "
           "melody files are exported into the folder named last, each under its own name."))
     , m_format({QStringLiteral("f"), QStringLiteral("format")},
@@ -132,11 +132,9 @@ ExportOptions::ExportOptions()
 
 std::optional<ExportPlan> ExportOptions::parse(const QStringList &arguments, QString *error)
 {
-    if (!parseArguments(arguments, error))
-        return std::nullopt;
-    if (helpAsked() || versionAsked() || instrumentsAsked())
-        return ExportPlan{};
-    return plan(error);
+    // --instruments, like --help, asks for no export.
+    return parseThen<ExportPlan>(arguments, error,
+                                 [&] { return instrumentsAsked() ? std::optional(ExportPlan{}) : plan(error); });
 }
 
 std::optional<ExportFormat> ExportOptions::chosenFormat(QString *error) const

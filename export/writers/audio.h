@@ -44,8 +44,7 @@ class Synthesizer {
 public:
     static std::unique_ptr<Synthesizer> create(const QString &soundFont, QString *error);
     ~Synthesizer();
-    Synthesizer(const Synthesizer &) = delete;
-    Synthesizer &operator=(const Synthesizer &) = delete;
+    Q_DISABLE_COPY(Synthesizer)
 
     // Renders the score, its arrangement and its tail as a 16-bit file,
     // titled after the melody, into the open file behind descriptor. A

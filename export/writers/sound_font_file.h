@@ -26,8 +26,7 @@ public:
     // SoundFont does. Nothing, with the reason in error, when it is not one.
     static std::unique_ptr<SoundFontFile> open(const QString &path, QString *error);
     ~SoundFontFile();
-    SoundFontFile(const SoundFontFile &) = delete;
-    SoundFontFile &operator=(const SoundFontFile &) = delete;
+    Q_DISABLE_COPY(SoundFontFile)
 
     // Adds to synth a loader that reads sound fonts through their
     // descriptors, to be tried before FluidSynth's own.
