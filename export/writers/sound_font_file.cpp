@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,28 +139,28 @@ QString notASoundFont(mode_t mode)
 
 std::unique_ptr<SoundFontFile> SoundFontFile::open(const QString &path, QString *error)
 {
+    const auto cannotRead = [&path](int number) {
+        return QStringLiteral("%1: cannot read the sound font: %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(number)));
+    };
     // Not waiting for a writer, should a FIFO have taken the font's place.
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
-        *error = QStringLiteral("%1: %2").arg(path, errno == ENOENT
-                                                  ? QStringLiteral("sound font not found")
-                                                  : QStringLiteral("cannot read the sound font: %1")
-                                                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        const int number = errno;
+        *error = number == ENOENT ? QStringLiteral("%1: sound font not found").arg(path) : cannotRead(number);
         return nullptr;
     }
-    std::unique_ptr<SoundFontFile> font;
     struct stat file {};
-    if (::fstat(descriptor, &file) != 0) {
-        *error = QStringLiteral("%1: cannot read the sound font: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    } else if (!S_ISREG(file.st_mode)) {
+    if (::fstat(descriptor, &file) != 0)
+        *error = cannotRead(errno);
+    else if (!S_ISREG(file.st_mode))
         *error = QStringLiteral("%1: %2").arg(path, notASoundFont(file.st_mode));
-    } else if (!startsAsSoundFont(descriptor)) {
+    else if (!startsAsSoundFont(descriptor))
         *error = QStringLiteral("%1: not a SoundFont file").arg(path);
-    } else {
-        font.reset(new SoundFontFile(path, descriptor, nameFor(identityOf(descriptor, file))));
-        return font;
-    }
+    else
+        return std::unique_ptr<SoundFontFile>(
+            new SoundFontFile(path, descriptor, nameFor(identityOf(descriptor, file))));
     ::close(descriptor);
     return nullptr;
 }
