@@ -6,6 +6,7 @@
 #include "export/model/instruments.h"
 #include "export/writers/interruption.h"
 #include "export/job/melody_loading.h"
+#include "export/job/play_progress.h"
 #include "export/job/standard_streams.h"
 #include "export/writers/midi_writer.h"
 #include "export/writers/musicxml_writer.h"
@@ -93,6 +94,7 @@ QString play(const Score &score, const ExportRequest &request, QStringList *warn
     const Arrangement &arrangement = request.arrangement;
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer = synthesizerFor(request, &error);
+    const std::unique_ptr<ProgressLine> progress = ProgressLine::onTerminal(score, request.performance, arrangement);
     if (synthesizer) {
         const QString silence = synthesizer->silenceWarning(score, request.performance, arrangement, &error);
         if (!silence.isEmpty())
@@ -100,7 +102,9 @@ QString play(const Score &score, const ExportRequest &request, QStringList *warn
     }
     if (!synthesizer || !error.isEmpty()
         || !synthesizer->play(midi::standardMidiFile(score, request.performance, arrangement),
-                              audio::seconds(score, request.performance, arrangement), &error))
+                              audio::seconds(score, request.performance, arrangement), &error,
+                              progress ? [&progress](double seconds) { progress->show(seconds); }
+                                       : audio::Synthesizer::Progress()))
         return error;
     // Ctrl+C stops playing as it stops every other export.
     return interrupted() ? QStringLiteral("interrupted") : QString();

@@ -117,10 +117,27 @@ ExportOptions::ExportOptions()
                                               "transposing instrument, %1 to %2 (default %3, or the named "
                                               "--instrument's: 2 for a B-flat clarinet)."),
                                -kMostTransposition, kMostTransposition, Arrangement().transpose))
+    , m_repeat(numberOption("repeat",
+                            QStringLiteral("Times the loop is played in MIDI, audio and playing, accompaniment "
+                                           "included, %1 to %2 (default %3); the count-in comes once. The "
+                                           "score writes it once, between repeat signs."),
+                            1, kMostRepeats, Practice().repeat))
+    , m_click(QStringLiteral("click"),
+              QStringLiteral("A click on every beat from the first measure to the end, after the count-in "
+                             "if there is one, in MIDI, audio and playing."))
+    , m_speedUp(QStringLiteral("speed-up"),
+                QStringLiteral("Each time round of the loop, BPM quarter notes a minute faster, %1 to %2, "
+                               "never above %3; needs a --repeat of 2 or more.")
+                    .arg(1).arg(kMostSpeedUp).arg(kFastestTempo),
+                QStringLiteral("bpm"))
+    , m_minusOne(QStringLiteral("minus-one"),
+                 QStringLiteral("Leave the melody out of MIDI, audio and playing (its MIDI track stays, "
+                                "empty), for the player to play it; the score keeps it. Needs --chords, "
+                                "--bass, --click or --count-in."))
 {
     m_parser.addOptions({m_format, m_tempo, m_instrument, m_instruments, m_soundFont,
                          m_play, m_verbose, m_chords, m_chordInstrument, m_bass, m_bassInstrument,
-                         m_countIn, m_octave, m_clef, m_transpose});
+                         m_countIn, m_octave, m_clef, m_transpose, m_repeat, m_click, m_speedUp, m_minusOne});
     m_parser.addPositionalArgument(QStringLiteral("MELODY"),
                                    QStringLiteral("The melody file (.tnf); - reads standard input."),
                                    QStringLiteral("MELODY..."));
@@ -190,6 +207,10 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(const Instrument *in
     arrangement.transpose = *transpose;
     if (m_parser.isSet(m_clef))
         arrangement.clef = clef;
+    const std::optional<Practice> practice = chosenPractice(arrangement, error);
+    if (!practice)
+        return std::nullopt;
+    arrangement.practice = *practice;
     // The instrument's own values, where the command line gives none.
     arrangement.instrument = instrument;
     if (instrument) {
@@ -200,6 +221,33 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(const Instrument *in
             arrangement.transpose = instrument->written;
     }
     return arrangement;
+}
+
+std::optional<Practice> ExportOptions::chosenPractice(const Arrangement &arrangement, QString *error) const
+{
+    Practice practice;
+    practice.click = m_parser.isSet(m_click);
+    practice.minusOne = m_parser.isSet(m_minusOne);
+    const std::optional<int> repeat = numberIn(m_parser.value(m_repeat), 1, kMostRepeats);
+    const std::optional<int> speedUp = m_parser.isSet(m_speedUp)
+        ? numberIn(m_parser.value(m_speedUp), 1, kMostSpeedUp)
+        : std::optional<int>(0);
+    const bool heardBeside = arrangement.chordSymbols || arrangement.bass || arrangement.countIn || practice.click;
+    if (!repeat)
+        *error = QStringLiteral("--repeat takes a whole number from 1 to %1").arg(kMostRepeats);
+    else if (!speedUp)
+        *error = QStringLiteral("--speed-up takes a whole number from 1 to %1").arg(kMostSpeedUp);
+    // Options that would change nothing are refused rather than ignored.
+    else if (*speedUp > 0 && *repeat < 2)
+        *error = QStringLiteral("--speed-up needs a --repeat of 2 or more");
+    else if (practice.minusOne && !heardBeside)
+        *error = QStringLiteral("--minus-one needs --chords, --bass, --click or --count-in: nothing else would sound");
+    else {
+        practice.repeat = *repeat;
+        practice.speedUp = *speedUp;
+        return practice;
+    }
+    return std::nullopt;
 }
 
 std::optional<ExportPlan> ExportOptions::plan(QString *error) const

@@ -35,6 +35,7 @@ private:
     std::optional<ExportPlan> plan(QString *error) const;
     std::optional<ExportFormat> chosenFormat(QString *error) const;
     std::optional<Arrangement> chosenArrangement(const Instrument *instrument, QString *error) const;
+    std::optional<Practice> chosenPractice(const Arrangement &arrangement, QString *error) const;
 
     QCommandLineOption m_format;
     QCommandLineOption m_tempo;
@@ -53,4 +54,10 @@ private:
     QCommandLineOption m_octave;
     QCommandLineOption m_clef;
     QCommandLineOption m_transpose;
+    // Practising: the loop again and again, a click, faster each time, the
+    // melody left to the player.
+    QCommandLineOption m_repeat;
+    QCommandLineOption m_click;
+    QCommandLineOption m_speedUp;
+    QCommandLineOption m_minusOne;
 };

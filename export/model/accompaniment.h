@@ -9,7 +9,7 @@
 #include <vector>
 
 // What sounds beside the melody in MIDI and audio: the chords, the bass and
-// the count-in's clicks, and the bass part as the score writes it.
+// the clicks, and the bass part as the score writes it.
 namespace accompaniment {
 
 // How an accompanying part sounds: its MIDI channel counted from 0 (the
@@ -24,8 +24,8 @@ struct PartSound {
 inline constexpr PartSound kChordSound{1, 64, 48};
 inline constexpr PartSound kBassSound{2, 72, 36};
 // General MIDI keeps channel 9 (counted from 0) for percussion. The
-// count-in's clicks: Hi Wood Block on the first beat, Low Wood Block on the
-// others.
+// clicks of the count-in and of the click: Hi Wood Block on the first beat,
+// Low Wood Block on the others.
 inline constexpr int kPercussionChannel = 9;
 inline constexpr int kFirstClickKey = 76;
 inline constexpr int kOtherClickKey = 77;
@@ -50,10 +50,13 @@ struct PlayedPart {
 qint64 leadIn(const Score &score, const Arrangement &arrangement);
 
 // The parts that the arrangement asks for beside the melody: "Chords",
-// "Bass" and "Count-in", in that order.
+// "Bass", "Count-in" and "Click", in that order. Chords and bass play each
+// time round of the loop, the count-in once before the first, the click on
+// every beat after it to the end.
 std::vector<PlayedPart> playedParts(const Score &score, const Arrangement &arrangement);
 
-// The melody as it sounds in the arrangement, moved behind the count-in.
+// The melody as it sounds in the arrangement, moved behind the count-in,
+// each time round of the loop; none when the player takes it.
 std::vector<PlayedNote> melodyNotes(const Score &score, const Arrangement &arrangement);
 
 // Eighth notes from the start of the music to the end of the last note that

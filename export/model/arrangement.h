@@ -13,6 +13,19 @@ enum class Clef { Treble, Bass, Alto, Tenor, TrebleOctaveDown };
 
 struct Instrument;
 
+// How the loop is practised: played repeat times in a row, with a click on
+// every beat, each time round speedUp quarter notes a minute faster than
+// the one before, and with the melody left for the player to play.
+struct Practice {
+    int repeat = 1;
+    bool click = false;
+    int speedUp = 0;
+    bool minusOne = false;
+};
+
+inline constexpr int kMostRepeats = 99;
+inline constexpr int kMostSpeedUp = 60;
+
 // What a player asks for beside the bare melody: chords and a bass to play
 // along with, a measure of clicks to count in, and the melody's part in the
 // octave, clef and transposition of the player's instrument.
@@ -30,6 +43,7 @@ struct Arrangement {
     // The chords chosen for the melody, one a measure; empty when the melody
     // has no scale to take them from.
     std::vector<Chord> chords;
+    Practice practice;
 
     bool hasChords() const { return chordSymbols && !chords.empty(); }
     bool hasBass() const { return bass && !chords.empty(); }

@@ -2,6 +2,7 @@
 #include "export/writers/audio.h"
 
 #include "export/model/accompaniment.h"
+#include "export/model/tempo_map.h"
 #include "export/writers/fluid_api.h"
 #include "export/model/general_midi.h"
 #include "export/writers/interruption.h"
@@ -91,7 +92,7 @@ std::vector<int> octavesToTry(int octave)
 
 double seconds(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
-    return double(accompaniment::soundingEnd(score, arrangement)) * 60.0 / (performance.tempo * kEighthsPerQuarter);
+    return TempoMap(score, performance, arrangement).seconds(accompaniment::soundingEnd(score, arrangement));
 }
 
 std::optional<QString> findSoundFont(const QString &requested, QString *error)
@@ -181,6 +182,9 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
     if (!renderInto(score, performance, arrangement, write, std::numeric_limits<qint64>::max(), &peak, error)
         || !file->close(error))
         return false;
+    // A melody that the player takes is not heard anyway.
+    if (arrangement.practice.minusOne)
+        return true;
     // Chords, bass and clicks would drown a silent melody in the peak.
     if (!accompaniment::playedParts(score, arrangement).empty() && !melodyPeak(score, performance, &peak, error))
         return false;
@@ -192,6 +196,8 @@ bool Synthesizer::render(const Score &score, const Performance &performance, int
 QString Synthesizer::silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement,
                                     QString *error)
 {
+    if (arrangement.practice.minusOne)
+        return {};
     int peak = 0;
     QString reason;
     if (!melodyPeak(score, performance, &peak, &reason)) {
@@ -265,11 +271,11 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
                             m_font->withPath(reason));
         return false;
     }
-    const double framesPerEighth = kSampleRate * 60.0 / (performance.tempo * kEighthsPerQuarter);
+    const TempoMap tempi(score, performance, arrangement);
     // Each event is given at the block boundary nearest its time, so that a
     // note starts within half a block (0.7 ms) of it.
-    const auto blockFrame = [framesPerEighth](qint64 eighths) {
-        return std::llround(eighths * framesPerEighth / kBlockFrames) * kBlockFrames;
+    const auto blockFrame = [&tempi](qint64 eighths) {
+        return std::llround(tempi.seconds(eighths) * kSampleRate / kBlockFrames) * kBlockFrames;
     };
 
     struct Event {
@@ -294,7 +300,7 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     // at the same time, and a chord struck again sounds again.
     std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.frame < b.frame; });
     // The tail starts when the last note has ended; the sound then dies away.
-    const qint64 tailStart = std::max(std::llround(accompaniment::soundingEnd(score, arrangement) * framesPerEighth),
+    const qint64 tailStart = std::max(std::llround(tempi.seconds(accompaniment::soundingEnd(score, arrangement)) * kSampleRate),
                                       events.empty() ? 0 : events.back().frame);
     const qint64 frames = std::min(maxFrames, tailStart + qint64(kMaxTailSeconds) * kSampleRate);
 
@@ -334,7 +340,7 @@ bool Synthesizer::renderInto(const Score &score, const Performance &performance,
     return true;
 }
 
-bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *error)
+bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *error, const Progress &progress)
 {
     fluid_audio_driver_t *driver = nullptr;
     silenceAlsaErrors();
@@ -364,8 +370,11 @@ bool Synthesizer::play(const QByteArray &midiFile, double seconds, QString *erro
                 || (elapsed < qint64((seconds + kMaxTailSeconds) * 1000)
                     && m_api.fluid_synth_get_active_voice_count(m_synth) > 0);
         };
-        while (sounding() && !interrupted())
+        while (sounding() && !interrupted()) {
+            if (progress)
+                progress(clock.elapsed() / 1000.0);
             QThread::msleep(kPollMilliseconds);
+        }
         m_api.fluid_player_stop(player);
     } else {
         *error = withReason(QStringLiteral("cannot play the melody"));

@@ -30,8 +30,9 @@ inline constexpr double kMaxSeconds = 60 * 60;
 using FileType = SoundFile::Type;
 
 // The length of the music of a score: up to the end of its last sounding
-// note, count-in, chords and bass included (rests after it are not
-// rendered). The audio adds the tail.
+// note, count-in, chords, bass and click included, each time round of the
+// loop at its own tempo (rests after it are not rendered). The audio adds
+// the tail.
 double seconds(const Score &score, const Performance &performance, const Arrangement &arrangement = {});
 
 // The sound font to use: the one asked for, else the system's General MIDI
@@ -58,9 +59,11 @@ public:
     // it cannot be rendered: then error, if given, says why.
     QString silenceWarning(const Score &score, const Performance &performance, const Arrangement &arrangement = {},
                            QString *error = nullptr);
+    // Told, while playing, the seconds played so far.
+    using Progress = std::function<void(double seconds)>;
     // Plays a MIDI file through the sound device for the given seconds (its
     // length) and until its sound has died away, or until Ctrl+C.
-    bool play(const QByteArray &midiFile, double seconds, QString *error);
+    bool play(const QByteArray &midiFile, double seconds, QString *error, const Progress &progress = {});
 
 private:
     using Sink = std::function<bool(const qint16 *samples, int frames, QString *error)>;

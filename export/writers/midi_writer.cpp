@@ -3,6 +3,7 @@
 
 #include "core/modes.h"
 #include "export/model/accompaniment.h"
+#include "export/model/tempo_map.h"
 
 #include <QtEndian>
 
@@ -92,23 +93,36 @@ private:
     qint64 m_lastTick = 0;
 };
 
-// Every track ends at the last bar line, after the count-in's measure.
+// Every track ends at the last bar line of the last time round, after the
+// count-in's measure.
 qint64 endTick(const Score &score, const Arrangement &arrangement)
 {
-    return (accompaniment::leadIn(score, arrangement) + score.eighths()) * kTicksPerEighth;
+    return (accompaniment::leadIn(score, arrangement) + arrangement.practice.repeat * practice::loopEighths(score))
+        * kTicksPerEighth;
 }
 
-QByteArray conductorData(const Score &score, const Arrangement &arrangement, int tempo)
+void writeTempo(Track &track, const TempoChange &change)
+{
+    const quint32 microsecondsPerQuarter = 60'000'000 / change.tempo;
+    track.meta(change.onset * kTicksPerEighth, 0x51,
+               bytesOf({int(microsecondsPerQuarter >> 16) & 0xFF, int(microsecondsPerQuarter >> 8) & 0xFF,
+                        int(microsecondsPerQuarter) & 0xFF}));
+}
+
+// The tempo, time and key signature at the start, then the tempo of each
+// time round that goes faster.
+QByteArray conductorData(const Score &score, const Performance &performance, const Arrangement &arrangement)
 {
     Track track;
-    const quint32 microsecondsPerQuarter = 60'000'000 / tempo;
-    track.meta(0, 0x51, bytesOf({int(microsecondsPerQuarter >> 16) & 0xFF,
-                                 int(microsecondsPerQuarter >> 8) & 0xFF,
-                                 int(microsecondsPerQuarter) & 0xFF}));
+    const TempoMap tempi(score, performance, arrangement);
+    const std::vector<TempoChange> &changes = tempi.changes();
+    writeTempo(track, changes.front());
     const MidiTimeSignature time = score.time.midi();
     track.meta(0, 0x58,
                bytesOf({time.numerator, time.denominatorPower, time.clocksPerClick, time.thirtySecondsPerQuarter}));
     track.meta(0, 0x59, bytesOf({score.key.fifths, modes::kModes[score.key.modeIndex].midiMinor ? 1 : 0}));
+    for (auto change = changes.begin() + 1; change != changes.end(); ++change)
+        writeTempo(track, *change);
     QByteArray bytes;
     track.appendTo(bytes, endTick(score, arrangement));
     return bytes;
@@ -174,7 +188,7 @@ QByteArray standardMidiFile(const Score &score, const Performance &performance, 
     QByteArray file("MThd");
     Track::appendBigEndian(file, 6);
     file.append(bytesOf({0, 1, 0, tracks, kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF}));
-    file.append(conductorData(score, arrangement, performance.tempo));
+    file.append(conductorData(score, performance, arrangement));
     file.append(melodyData(score, performance, arrangement));
     for (const accompaniment::PlayedPart &part : parts)
         file.append(partData(part, endTick(score, arrangement)));

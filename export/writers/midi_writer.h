@@ -17,8 +17,10 @@ inline constexpr qint64 kMaxDeltaTicks = 0x0FFFFFFF;
 bool fits(const Score &score, const Arrangement &arrangement = {});
 
 // A Standard MIDI File of type 1: a first track with tempo, time and key
-// signature, a second named after the melody with the notes on channel 1,
-// then the tracks of the arrangement's chords, bass and count-in.
+// signature, a second named after the melody with the notes on channel 1
+// (no notes when the player takes the melody), then the tracks of the
+// arrangement's chords, bass, count-in and click. A loop played several
+// times is written out each time round, each at its own tempo.
 QByteArray standardMidiFile(const Score &score, const Performance &performance,
                             const Arrangement &arrangement = {});
 

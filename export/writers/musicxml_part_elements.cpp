@@ -90,4 +90,37 @@ void writeTranspose(QXmlStreamWriter &xml, int semitones)
     xml.writeEndElement();
 }
 
+void writeForwardRepeat(QXmlStreamWriter &xml)
+{
+    xml.writeStartElement(QStringLiteral("barline"));
+    xml.writeAttribute(QStringLiteral("location"), QStringLiteral("left"));
+    xml.writeTextElement(QStringLiteral("bar-style"), QStringLiteral("heavy-light"));
+    xml.writeEmptyElement(QStringLiteral("repeat"));
+    xml.writeAttribute(QStringLiteral("direction"), QStringLiteral("forward"));
+    xml.writeEndElement();  // barline
+}
+
+void writeFinalBarline(QXmlStreamWriter &xml, int times)
+{
+    xml.writeStartElement(QStringLiteral("barline"));
+    xml.writeAttribute(QStringLiteral("location"), QStringLiteral("right"));
+    xml.writeTextElement(QStringLiteral("bar-style"), QStringLiteral("light-heavy"));
+    if (times > 1) {
+        xml.writeEmptyElement(QStringLiteral("repeat"));
+        xml.writeAttribute(QStringLiteral("direction"), QStringLiteral("backward"));
+        xml.writeAttribute(QStringLiteral("times"), QString::number(times));
+    }
+    xml.writeEndElement();  // barline
+}
+
+void writeSpeedUp(QXmlStreamWriter &xml, int bpm)
+{
+    xml.writeStartElement(QStringLiteral("direction"));
+    xml.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
+    xml.writeStartElement(QStringLiteral("direction-type"));
+    xml.writeTextElement(QStringLiteral("words"), QStringLiteral("+%1 each time").arg(bpm));
+    xml.writeEndElement();  // direction-type
+    xml.writeEndElement();  // direction
+}
+
 }  // namespace musicxml

@@ -17,4 +17,14 @@ void writeClef(QXmlStreamWriter &xml, Clef clef);
 // How a notation program plays a transposed part at its sounding pitch.
 void writeTranspose(QXmlStreamWriter &xml, int semitones);
 
+// The repeat sign at the start of a loop played more than once, in the
+// first measure before anything else.
+void writeForwardRepeat(QXmlStreamWriter &xml);
+// The score's final bar line at the end of the last measure; for a loop
+// played more than once, the repeat sign that says how many times.
+void writeFinalBarline(QXmlStreamWriter &xml, int times);
+// "+10 each time": how much faster each time round goes, over the measure
+// that ends with the repeat sign.
+void writeSpeedUp(QXmlStreamWriter &xml, int bpm);
+
 }  // namespace musicxml

@@ -189,9 +189,12 @@ private:
         m_xml.writeEndElement();  // part
     }
 
+    // A loop played several times is written once, between repeat signs.
     void writeMeasures(const Score &part, const PartLayout &layout)
     {
+        const Practice &practice = m_arrangement.practice;
         const int measureLength = part.time.eighths();
+        const qint64 lastMeasure = part.eighths() / measureLength;
         qint64 measure = 0;
         for (const ScoreNote &note : part.notes) {
             if (note.onset % measureLength == 0) {
@@ -200,28 +203,24 @@ private:
                 ++measure;
                 m_xml.writeStartElement(QStringLiteral("measure"));
                 m_xml.writeAttribute(QStringLiteral("number"), QString::number(measure));
+                if (measure == 1 && practice.repeat > 1)
+                    writeForwardRepeat(m_xml);
                 if (measure == 1) {
                     writeAttributes(part.key, layout);
                     if (layout.tempo)
                         writeTempo();
                 }
+                if (measure == lastMeasure && layout.tempo && practice.speedUp > 0)
+                    writeSpeedUp(m_xml, practice.speedUp);
                 if (layout.harmony)
                     writeHarmony(size_t(measure - 1));
             }
             writeNote(note);
         }
         if (measure > 0) {
-            writeFinalBarline();
+            writeFinalBarline(m_xml, practice.repeat);
             m_xml.writeEndElement();
         }
-    }
-
-    void writeFinalBarline()
-    {
-        m_xml.writeStartElement(QStringLiteral("barline"));
-        m_xml.writeAttribute(QStringLiteral("location"), QStringLiteral("right"));
-        m_xml.writeTextElement(QStringLiteral("bar-style"), QStringLiteral("light-heavy"));
-        m_xml.writeEndElement();
     }
 
     // The chord symbol of a measure.
