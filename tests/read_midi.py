@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a MIDI file with mido, a reader independent of the exporter, and
 prints what the export tests compare as JSON: the file type and resolution,
-the tempo, time signature (and its MIDI clocks a metronome click), key signature, the melody track's name and program, and
+the tempo (and in "tempos" every tempo change as [tick, BPM]), time signature (and its MIDI clocks a metronome click), key signature, the melody track's name and program, and
 every note as [key, onset, length] in ticks; and in "parts", each track after the
 first with its name, channels, program and notes as [key, onset, length,
 velocity]."""
@@ -38,6 +38,7 @@ def main(path):
                 part["notes"].append([message.note, start, tick - start, velocity])
             if message.type == "set_tempo":
                 result["tempo"] = round(mido.tempo2bpm(message.tempo), 3)
+                result.setdefault("tempos", []).append([tick, result["tempo"]])
             elif message.type == "time_signature":
                 result["time"] = [message.numerator, message.denominator]
                 result["clocks_per_click"] = message.clocks_per_click
