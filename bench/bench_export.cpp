@@ -5,7 +5,8 @@
 // (goal: at least 100 times faster than real time). A WAV export with the
 // 148 MB FluidR3 General MIDI font, whole process, against FluidSynth's own
 // program rendering the same MIDI file (goal: at most 0.6 times). The same
-// goals hold with chords, bass and count-in.
+// goals hold with chords, bass and count-in, and for a 16-note loop
+// practised 99 times at 300 a minute with chords, bass, count-in and click.
 // Interruption: the time from SIGINT to the program's end, while a sound font
 // loads and while a long melody is read (goal: under half a second).
 #include "bench/child_process.h"
@@ -48,21 +49,33 @@ QString listing64()
     return listing;
 }
 
+// A loop of 16 quarter notes up and down the scale: four 4/4 measures.
+QString listing16()
+{
+    const QStringList names = {"C", "D", "E", "F", "G", "A", "B", "^C"};
+    QString listing = QStringLiteral("Note\tDuration");
+    for (int i = 0; i < 16; ++i)
+        listing += QStringLiteral("\r\n%1\t1").arg(names[i < 8 ? i : 15 - i]);
+    return listing;
+}
+
 struct Fixture {
     QTemporaryDir dir;
     std::string melodyPath;
+    std::string loopPath;
 
-    Fixture()
+    Fixture() : melodyPath(write("melody64.tnf", listing64())), loopPath(write("loop16.tnf", listing16())) {}
+    std::string write(const char *name, const QString &listing) const
     {
         MainState state;
         state.timeSignatureText = QStringLiteral("4/4");
         state.modeText = QStringLiteral("Major");
         state.keyText = QStringLiteral("C");
-        state.melodyListing.setText(listing64());
-        QFile file(dir.filePath(QStringLiteral("melody64.tnf")));
+        state.melodyListing.setText(listing);
+        QFile file(dir.filePath(QLatin1String(name)));
         if (file.open(QIODevice::WriteOnly))
             file.write(melodyRecord(state));
-        melodyPath = file.fileName().toStdString();
+        return file.fileName().toStdString();
     }
     std::string output(const char *name) const { return dir.filePath(QLatin1String(name)).toStdString(); }
 };
@@ -76,11 +89,15 @@ Fixture &fixture()
 std::vector<std::string> bare() { return {BARE_CORE_PROGRAM}; }
 // Chords, bass and count-in, as a player asks for them.
 const std::vector<std::string> kPlayAlong = {"--chords", "--bass", "--count-in"};
+// The 16-note loop practised as long and as fast as the options allow.
+const std::vector<std::string> kPractice = {"--chords", "--bass", "--count-in", "--click",
+                                            "--repeat", "99", "--tempo", "300"};
 
 std::vector<std::string> exportTo(const char *output, std::vector<std::string> options = {})
 {
+    const bool practice = options == kPractice;
     options.insert(options.begin(), TUNOVO_EXPORT_PROGRAM);
-    options.push_back(fixture().melodyPath);
+    options.push_back(practice ? fixture().loopPath : fixture().melodyPath);
     options.push_back(fixture().output(output));
     return options;
 }
@@ -94,6 +111,8 @@ void reportRatio(benchmark::State &run, const bench::Alternated<bench::ChildRun>
     run.counters[reference] = 1000 * referenceTime;
     run.counters["export_ms"] = 1000 * exportTime;
     run.counters["ratio"] = exportTime / referenceTime;
+    run.counters["memory_ratio"] = bench::median(times.measured, &bench::ChildRun::peakKiB)
+        / bench::median(times.reference, &bench::ChildRun::peakKiB);
 }
 
 // The export and the bare program alternating; the ratio is of the medians.
@@ -138,6 +157,8 @@ void BM_ExportWavAgainstFluidSynth(benchmark::State &run)
 void BM_ExportMusicXmlRatio(benchmark::State &run) { exportRatio(run, "out.musicxml"); }
 void BM_ExportMidiPlayAlongRatio(benchmark::State &run) { exportRatio(run, "along.mid", kPlayAlong); }
 void BM_ExportMusicXmlPlayAlongRatio(benchmark::State &run) { exportRatio(run, "along.musicxml", kPlayAlong); }
+void BM_ExportMidiPracticeRatio(benchmark::State &run) { exportRatio(run, "practice.mid", kPractice); }
+void BM_ExportMusicXmlPracticeRatio(benchmark::State &run) { exportRatio(run, "practice.musicxml", kPractice); }
 
 void BM_LoadSoundFont(benchmark::State &run)
 {
@@ -150,7 +171,8 @@ void BM_LoadSoundFont(benchmark::State &run)
     }
 }
 
-void renderAudio(benchmark::State &run, audio::FileType type, const char *output, bool playAlong = false)
+void renderAudio(benchmark::State &run, audio::FileType type, const char *output, bool playAlong = false,
+                 bool practice = false)
 {
     QString error;
     const std::unique_ptr<audio::Synthesizer> synthesizer =
@@ -163,14 +185,19 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
     source.timeSignature = QStringLiteral("4/4");
     source.mode = QStringLiteral("Major");
     source.key = QStringLiteral("C");
-    source.listing = listing64();
+    source.listing = practice ? listing16() : listing64();
     QStringList warnings;
     const Score score = buildScore(source, &warnings);
-    const Performance performance;
+    Performance performance;
     Arrangement arrangement;
     if (playAlong) {
         arrangement.chordSymbols = arrangement.bass = arrangement.countIn = true;
         arrangement.chords = chords::chooseChords(score);
+    }
+    if (practice) {
+        performance.tempo = kFastestTempo;
+        arrangement.practice.repeat = kMostRepeats;
+        arrangement.practice.click = playAlong;
     }
     const QString path = QString::fromStdString(fixture().output(output));
     for (auto _ : run) {
@@ -190,6 +217,11 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
 void BM_RenderWav(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "out.wav"); }
 void BM_RenderFlac(benchmark::State &run) { renderAudio(run, audio::FileType::Flac, "out.flac"); }
 void BM_RenderWavPlayAlong(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "along.wav", true); }
+void BM_RenderWavPracticeLoop(benchmark::State &run)
+{
+    renderAudio(run, audio::FileType::Wav, "practice-loop.wav", false, true);
+}
+void BM_RenderWavPractice(benchmark::State &run) { renderAudio(run, audio::FileType::Wav, "practice.wav", true, true); }
 
 // Says, from the process and the time since its start, when it is busy at
 // the stage to interrupt.
@@ -287,5 +319,9 @@ BENCHMARK(BM_RenderFlac)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InterruptWhileSoundFontLoads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_InterruptWhileMelodyIsRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_RenderWavPlayAlong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportMidiPracticeRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ExportMusicXmlPracticeRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_RenderWavPracticeLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderWavPractice)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
