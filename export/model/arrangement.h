@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export/model/chords.h"
+#include "export/model/lyrics.h"
 
 #include <optional>
 #include <vector>
@@ -30,6 +31,7 @@ struct Arrangement {
     // The chords chosen for the melody, one a measure; empty when the melody
     // has no scale to take them from.
     std::vector<Chord> chords;
+    Lyrics lyrics = Lyrics::None;  // a syllable under each struck note of the melody
 
     bool hasChords() const { return chordSymbols && !chords.empty(); }
     bool hasBass() const { return bass && !chords.empty(); }
