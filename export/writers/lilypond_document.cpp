@@ -15,7 +15,7 @@ QString bookHeader(const QString &title, const QString &subtitle)
 {
     QString header = QStringLiteral("\\header {\n");
     if (!title.isEmpty())
-        header += QStringLiteral("  title = %1\n").arg(quoted(title));
+        header += QStringLiteral("  title = %1\n").arg(centredLines(title));
     if (!subtitle.isEmpty())
         header += QStringLiteral("  subtitle = %1\n").arg(quoted(subtitle));
     return header + QStringLiteral("  tagline = ##f\n}\n");
@@ -44,6 +44,20 @@ QString exercises(const Document &document, bool withKey)
     return source;
 }
 
+// LilyPond's page breaking underestimates tall systems (a bass staff under
+// the melody with chord names or lyrics) and squeezes too many onto a
+// page; a bound on the systems a page holds keeps the spacing it chose.
+int systemsPerPage(const Document &document)
+{
+    bool bass = false;
+    bool more = document.answerKey;
+    for (const Sheet &sheet : document.sheets) {
+        bass = bass || sheet.arrangement.hasBass();
+        more = more || sheet.arrangement.hasChords() || sheet.arrangement.lyrics != Lyrics::None;
+    }
+    return bass && more ? 5 : 8;
+}
+
 }  // namespace
 
 QByteArray documentSource(const Document &document)
@@ -60,6 +74,8 @@ QByteArray documentSource(const Document &document)
     // A page break would give LilyPond a second page where it lays out one.
     if (document.pages == Pages::One)
         source += QStringLiteral("\\paper { page-breaking = #ly:one-page-breaking }\n");
+    else
+        source += QStringLiteral("\\paper { max-systems-per-page = %1 }\n").arg(systemsPerPage(document));
     if (document.answerKey) {
         if (document.pages == Pages::A4)
             source += QStringLiteral("\\pageBreak\n");

@@ -4,6 +4,8 @@
 #include "export/model/key_spelling.h"
 #include "export/model/transposition.h"
 
+#include <QStringList>
+
 namespace lilypond {
 
 namespace {
@@ -28,6 +30,30 @@ QString quoted(QStringView text)
         source += c.unicode() < 0x20 || c.unicode() == 0x7f ? QChar(u' ') : c;
     }
     return source + u'"';
+}
+
+QString centredLines(QStringView text)
+{
+    // What a title's type fits on an A4 line, with room to spare.
+    constexpr qsizetype kLineLength = 48;
+    if (text.size() <= kLineLength)
+        return quoted(text);
+    QStringList lines;
+    QString line;
+    for (const QStringView word : text.split(u' ')) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > kLineLength) {
+            lines.append(quoted(line));
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word.toString();
+        while (line.size() > kLineLength) {
+            lines.append(quoted(line.left(kLineLength)));
+            line.remove(0, kLineLength);
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(quoted(line));
+    return QStringLiteral("\\markup \\center-column { ") + lines.join(u' ') + QStringLiteral(" }");
 }
 
 QString noteName(const SpelledPitch &pitch)

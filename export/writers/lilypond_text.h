@@ -15,6 +15,11 @@ namespace lilypond {
 // text and never as a command, markup or Scheme.
 QString quoted(QStringView text);
 
+// A title as centred lines of quoted text, cut at spaces (or, in a word too
+// long for a line, anywhere) so that none runs off the page: LilyPond does
+// not wrap a title itself.
+QString centredLines(QStringView text);
+
 // A pitch by its English note name ("bf", "fs") and its octave marks from
 // the octave below middle C ("c'" is middle C, "bf," the B-flat two octaves
 // below it).
