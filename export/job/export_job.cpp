@@ -7,6 +7,7 @@
 #include "export/writers/interruption.h"
 #include "export/job/melody_loading.h"
 #include "export/job/play_progress.h"
+#include "export/job/sheet_output.h"
 #include "export/job/standard_streams.h"
 #include "export/writers/midi_writer.h"
 #include "export/writers/musicxml_writer.h"
@@ -43,7 +44,7 @@ QString checkScore(const Score &score, const ExportRequest &request)
     const Arrangement &arrangement = request.arrangement;
     if (!score.hasSound())
         return QStringLiteral("%1: the listing holds no note").arg(request.melodyPath);
-    const bool written = request.format == ExportFormat::MusicXml;
+    const bool written = request.format == ExportFormat::MusicXml || isSheetFormat(request.format);
     const int writtenAbove = written ? qMax(arrangement.transpose, 0) : 0;
     if (transposition::highestKey(score) + writtenAbove > kHighestMidiKey)
         return QStringLiteral("%1: --octave %2 takes the melody above G9, the highest note there is")
@@ -282,16 +283,43 @@ QString writeAudio(const Score &score, const ExportRequest &request, QStringList
     return error.isEmpty() ? output.commit() : error;
 }
 
-QString writeOutput(const Score &score, const ExportRequest &request, QStringList *warnings)
+// The melodies that the request reads: a worksheet's, or its one melody.
+QStringList melodiesOf(const ExportRequest &request)
+{
+    return request.sheetMelodies.isEmpty() ? QStringList{request.melodyPath} : request.sheetMelodies;
+}
+
+// The whole output of a format that is not audio.
+std::optional<QByteArray> outputBytes(const std::vector<lilypond::Sheet> &sheets, const ExportRequest &request,
+                                      QString *error)
+{
+    if (isSheetFormat(request.format))
+        return sheetBytes(sheets, request, error);
+    const lilypond::Sheet &sheet = sheets.front();
+    return request.format == ExportFormat::Midi
+        ? midi::standardMidiFile(sheet.score, request.performance, sheet.arrangement)
+        : musicxml::partwiseScore(sheet.score, request.performance, sheet.arrangement);
+}
+
+QString writeOutput(const std::vector<lilypond::Sheet> &sheets, const ExportRequest &request, QStringList *warnings)
 {
     const bool toStandardOutput = request.outputPath == kStandardStream;
-    if (!toStandardOutput && replacesMelody(request))
-        return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
-    if (isAudio(request.format))
-        return writeAudio(score, request, warnings);
-    const QByteArray bytes = request.format == ExportFormat::Midi
-        ? midi::standardMidiFile(score, request.performance, request.arrangement)
-        : musicxml::partwiseScore(score, request.performance, request.arrangement);
+    for (const QString &melody : melodiesOf(request)) {
+        ExportRequest reading = request;
+        reading.melodyPath = melody;
+        if (!toStandardOutput && replacesMelody(reading))
+            return QStringLiteral("%1: the output would replace the melody file").arg(request.outputPath);
+    }
+    if (isAudio(request.format)) {
+        ExportRequest arranged = request;
+        arranged.arrangement = sheets.front().arrangement;
+        return writeAudio(sheets.front().score, arranged, warnings);
+    }
+    QString failure;
+    const std::optional<QByteArray> made = outputBytes(sheets, request, &failure);
+    if (!made)
+        return failure;
+    const QByteArray &bytes = *made;
     if (interrupted())
         return QStringLiteral("interrupted");
     if (toStandardOutput) {
@@ -305,68 +333,61 @@ QString writeOutput(const Score &score, const ExportRequest &request, QStringLis
     return output.commit();
 }
 
-ExportOutcome exportMelody(const ExportRequest &request)
+// The melody read, in the octave asked for and with its chords chosen, and
+// checked; nothing, with the reason in the outcome, when it cannot be
+// exported.
+std::optional<lilypond::Sheet> arrangedMelody(const ExportRequest &request, ExportOutcome *outcome)
 {
-    ExportOutcome outcome;
-    if (request.melodyPath == kStandardStream && standardStreamClosed(STDIN_FILENO))
-        return {{}, QStringLiteral("standard input is closed")};
-    if (request.outputPath == kStandardStream && standardStreamClosed(STDOUT_FILENO))
-        return {{}, QStringLiteral("standard output is closed")};
+    if (request.melodyPath == kStandardStream && standardStreamClosed(STDIN_FILENO)) {
+        outcome->error = QStringLiteral("standard input is closed");
+        return std::nullopt;
+    }
     const std::optional<MelodySource> source = request.melodyPath == kStandardStream
-        ? loadStandardInput(&outcome.error)
-        : loadMelodyFile(request.melodyPath, &outcome.error);
+        ? loadStandardInput(&outcome->error)
+        : loadMelodyFile(request.melodyPath, &outcome->error);
     if (!source)
-        return outcome;
-    Score score = buildScore(*source, &outcome.warnings);
+        return std::nullopt;
+    Score score = buildScore(*source, &outcome->warnings);
+    // A worksheet's title is its own; its melodies keep their names.
+    if (!request.title.isEmpty() && request.sheetMelodies.isEmpty())
+        score.title = request.title;
     Arrangement asked = request.arrangement;
     if (asked.fitOctave && asked.instrument)
         asked.octave = instruments::fittingOctave(score, *asked.instrument);
     transposition::shiftOctaves(score, asked.octave);
     ExportRequest arranged = request;
-    arranged.arrangement = arrange(*source, score, asked, &outcome.warnings);
-    outcome.error = checkScore(score, arranged);
-    if (!outcome.error.isEmpty())
-        return outcome;
-    outcome.error = request.outputPath.isEmpty() ? play(score, arranged, &outcome.warnings)
-                                                 : writeOutput(score, arranged, &outcome.warnings);
+    arranged.arrangement = arrange(*source, score, asked, &outcome->warnings);
+    outcome->error = checkScore(score, arranged);
+    if (!outcome->error.isEmpty())
+        return std::nullopt;
+    return lilypond::Sheet{std::move(score), arranged.arrangement};
+}
+
+ExportOutcome exportMelody(const ExportRequest &request)
+{
+    ExportOutcome outcome;
+    if (request.outputPath == kStandardStream && standardStreamClosed(STDOUT_FILENO))
+        return {{}, QStringLiteral("standard output is closed")};
+    std::vector<lilypond::Sheet> sheets;
+    for (const QString &melody : melodiesOf(request)) {
+        ExportRequest reading = request;
+        reading.melodyPath = melody;
+        std::optional<lilypond::Sheet> sheet = arrangedMelody(reading, &outcome);
+        if (!sheet)
+            return outcome;
+        sheets.push_back(std::move(*sheet));
+    }
+    if (request.outputPath.isEmpty()) {
+        ExportRequest arranged = request;
+        arranged.arrangement = sheets.front().arrangement;
+        outcome.error = play(sheets.front().score, arranged, &outcome.warnings);
+    } else {
+        outcome.error = writeOutput(sheets, request, &outcome.warnings);
+    }
     return outcome;
 }
 
 }  // namespace
-
-std::optional<ExportFormat> formatFromName(const QString &name)
-{
-    const QString lower = name.toLower();
-    if (lower == QLatin1String("midi") || lower == QLatin1String("mid"))
-        return ExportFormat::Midi;
-    if (lower == QLatin1String("musicxml") || lower == QLatin1String("xml"))
-        return ExportFormat::MusicXml;
-    if (lower == QLatin1String("wav"))
-        return ExportFormat::Wav;
-    if (lower == QLatin1String("flac"))
-        return ExportFormat::Flac;
-    return std::nullopt;
-}
-
-std::optional<ExportFormat> formatFromExtension(const QString &path)
-{
-    return formatFromName(QFileInfo(path).suffix());
-}
-
-QString extensionOf(ExportFormat format)
-{
-    switch (format) {
-    case ExportFormat::Midi:
-        return QStringLiteral("mid");
-    case ExportFormat::MusicXml:
-        return QStringLiteral("musicxml");
-    case ExportFormat::Wav:
-        return QStringLiteral("wav");
-    case ExportFormat::Flac:
-        return QStringLiteral("flac");
-    }
-    return {};
-}
 
 ExportOutcome runExport(const ExportRequest &request)
 {

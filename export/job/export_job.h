@@ -9,10 +9,11 @@
 
 #include <optional>
 
-enum class ExportFormat { Midi, MusicXml, Wav, Flac };
+enum class ExportFormat { Midi, MusicXml, Wav, Flac, Ly, Pdf, Svg, Png };
 
 // The format a name on the command line stands for ("midi" or "mid",
-// "musicxml" or "xml", "wav", "flac", in any case), and the one an output
+// "musicxml" or "xml", "wav", "flac", "ly", "pdf", "svg", "png", in any
+// case), and the one an output
 // file's extension stands for.
 std::optional<ExportFormat> formatFromName(const QString &name);
 std::optional<ExportFormat> formatFromExtension(const QString &path);
@@ -32,6 +33,13 @@ struct ExportRequest {
     Performance performance;
     Arrangement arrangement;  // its chords are chosen for each melody
     QString soundFont;  // empty for the system's sound font
+    // The title instead of the melody file's name; a worksheet's title.
+    QString title;
+    // A worksheet: these melodies, in order, in one document (melodyPath
+    // is then unused).
+    QStringList sheetMelodies;
+    bool answerKey = false;  // the worksheet's melodies again, with lyrics
+    bool verbose = false;    // LilyPond's own messages shown
 };
 
 struct ExportOutcome {

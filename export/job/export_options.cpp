@@ -2,6 +2,7 @@
 #include "export/job/export_options.h"
 
 #include "export/job/folder_batch.h"
+#include "export/job/sheet_output.h"
 #include "export/model/general_midi.h"
 #include "export/model/instruments.h"
 
@@ -59,12 +60,15 @@ QString programRange()
 
 ExportOptions::ExportOptions()
     : ConsoleOptions("tunovo-export", QStringLiteral(
-          "Exports a Tunovo melody file as MIDI, MusicXML, WAV or FLAC, or plays it. Several "
-          "melody files are exported into the folder named last, each under its own name."))
+          "Exports a Tunovo melody file as MIDI, MusicXML, WAV, FLAC, LilyPond source, or a PDF, "
+          "SVG or PNG engraved by LilyPond, or plays it. Several melody files are exported into "
+          "the folder named last, each under its own name, or make one worksheet in a pdf, svg, "
+          "png or ly file named last."))
     , m_format({QStringLiteral("f"), QStringLiteral("format")},
-               QStringLiteral("Output format: midi (or mid), musicxml (or xml), wav or flac, in "
-                              "any case (default: from OUTPUT's extension). Needed when OUTPUT is "
-                              "- or a folder."),
+               QStringLiteral("Output format: midi (or mid), musicxml (or xml), wav, flac, ly "
+                              "(LilyPond source), pdf, svg or png (engraved by LilyPond), in any case "
+                              "(default: from OUTPUT's extension). Needed when OUTPUT is - or a "
+                              "folder."),
                QStringLiteral("format"))
     , m_tempo(QStringLiteral("tempo"),
               QStringLiteral("Quarter notes a minute, %1 to %2 (default %3).")
@@ -86,7 +90,7 @@ ExportOptions::ExportOptions()
              QStringLiteral("Play the melody on the sound device instead of writing OUTPUT; "
                             "Ctrl+C stops it."))
     , m_verbose(QStringLiteral("verbose"),
-                QStringLiteral("Show the sound library's own messages too."))
+                QStringLiteral("Show the sound library's and LilyPond's own messages too."))
     , m_chords(QStringLiteral("chords"),
                QStringLiteral("Chord symbols over the melody, one chord a measure from the triads of "
                               "its scale, and a chord track (channel 2) in MIDI and audio."))
@@ -134,16 +138,31 @@ ExportOptions::ExportOptions()
                  QStringLiteral("Leave the melody out of MIDI, audio and playing (its MIDI track stays, "
                                 "empty), for the player to play it; the score keeps it. Needs --chords, "
                                 "--bass, --click or --count-in."))
+    , m_title(QStringLiteral("title"),
+              QStringLiteral("The title instead of the melody file's name (in MusicXML, LilyPond, the MIDI "
+                             "track name and the audio's tag); a worksheet's title instead of its "
+                             "file's name."),
+              QStringLiteral("text"))
+    , m_lyrics(QStringLiteral("lyrics"),
+               QStringLiteral("A syllable under each note of the score (musicxml, ly, pdf, svg, png): "
+                              "degrees (1 to 7, with flats and sharps against the major scale), solfege "
+                              "(movable do) or names (the notes' names)."),
+               QStringLiteral("kind"))
+    , m_answerKey(QStringLiteral("answer-key"),
+                  QStringLiteral("After the melodies of a pdf, svg, png or ly worksheet, each again with its "
+                                 "lyrics: degrees, or the kind --lyrics names."))
 {
     m_parser.addOptions({m_format, m_tempo, m_instrument, m_instruments, m_soundFont,
                          m_play, m_verbose, m_chords, m_chordInstrument, m_bass, m_bassInstrument,
-                         m_countIn, m_octave, m_clef, m_transpose, m_repeat, m_click, m_speedUp, m_minusOne});
+                         m_countIn, m_octave, m_clef, m_transpose, m_repeat, m_click, m_speedUp, m_minusOne,
+                         m_title, m_lyrics, m_answerKey});
     m_parser.addPositionalArgument(QStringLiteral("MELODY"),
                                    QStringLiteral("The melody file (.tnf); - reads standard input."),
                                    QStringLiteral("MELODY..."));
     m_parser.addPositionalArgument(QStringLiteral("OUTPUT"),
                                    QStringLiteral("The file to write, - for standard output, or an "
-                                                  "existing folder; none with --play."),
+                                                  "existing folder; none with --play. A pdf, svg, png "
+                                                  "or ly file after several melodies is a worksheet."),
                                    QStringLiteral("[OUTPUT]"));
 }
 
@@ -276,7 +295,13 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
         return std::nullopt;
     request.arrangement = *arrangement;
 
+    request.verbose = plan.verbose;
+
     if (plan.playing) {
+        if (const QString problem = chooseSheetOptions(&request, true); !problem.isEmpty()) {
+            *error = problem;
+            return std::nullopt;
+        }
         if (files.size() != 1 || files.at(0).isEmpty()) {
             *error = QStringLiteral("--play takes the melody file alone");
             return std::nullopt;
@@ -298,11 +323,6 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
         return std::nullopt;
     }
     const bool intoFolder = isExistingFolder(output);
-    if (melodies.size() > 1 && !intoFolder) {
-        *error = QStringLiteral("several melody files are exported into an existing folder, "
-                                "named last; \"%1\" is none").arg(output);
-        return std::nullopt;
-    }
 
     if (m_parser.isSet(m_format)) {
         const std::optional<ExportFormat> format = chosenFormat(error);
@@ -333,6 +353,28 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
         return std::nullopt;
     }
 
+    if (melodies.size() > 1 && !intoFolder && !isSheetFormat(request.format)) {
+        *error = QStringLiteral("several melody files are exported into an existing folder, named last, "
+                                "or make one worksheet in a pdf, svg, png or ly file; \"%1\" is neither")
+                     .arg(output);
+        return std::nullopt;
+    }
+    if (const QString problem = chooseSheetOptions(&request, false); !problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    if (!intoFolder && (melodies.size() > 1 || request.answerKey)) {
+        if (melodies.count(kStandardStream) > 1) {
+            *error = QStringLiteral("standard input can be read once");
+            return std::nullopt;
+        }
+        request.melodyPath = melodies.first();
+        request.outputPath = output;
+        request.sheetMelodies = melodies;
+        plan.requests.push_back(request);
+        return plan;
+    }
+
     for (const QString &melody : melodies) {
         if (intoFolder && melody == kStandardStream) {
             *error = QStringLiteral("standard input has no name to export into a folder");
@@ -349,6 +391,9 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
         request.outputPath = intoFolder ? QDir(output).filePath(name + QLatin1Char('.') + extensionOf(request.format))
                                         : output;
         request.intoFolder = intoFolder;
+        // With its answer key, each melody is a worksheet of its own.
+        if (request.answerKey)
+            request.sheetMelodies = QStringList{melody};
         plan.requests.push_back(request);
     }
     if (const QString conflict = intoFolder ? folderBatchConflict(plan.requests) : QString(); !conflict.isEmpty()) {
@@ -356,6 +401,26 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
         return std::nullopt;
     }
     return plan;
+}
+
+QString ExportOptions::chooseSheetOptions(ExportRequest *request, bool playing) const
+{
+    // A title is one line of text.
+    for (const QChar c : m_parser.value(m_title))
+        request->title += c.unicode() < 0x20 || c.unicode() == 0x7f ? QChar(u' ') : c;
+    request->answerKey = m_parser.isSet(m_answerKey);
+    const bool sheet = !playing && isSheetFormat(request->format);
+    if (m_parser.isSet(m_lyrics)) {
+        const std::optional<Lyrics> lyrics = lyrics::named(m_parser.value(m_lyrics));
+        if (!lyrics)
+            return QStringLiteral("--lyrics takes degrees, solfege or names");
+        if (!sheet && (playing || request->format != ExportFormat::MusicXml))
+            return QStringLiteral("--lyrics is written in a score: -f musicxml, ly, pdf, svg or png");
+        request->arrangement.lyrics = *lyrics;
+    }
+    if (request->answerKey && !sheet)
+        return QStringLiteral("--answer-key is written in a worksheet: -f pdf, svg, png or ly");
+    return {};
 }
 
 QString ExportOptions::instrumentsText()

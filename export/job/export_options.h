@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-// What the command line asks for: one export or playing, or several melody
-// files exported into a folder.
+// What the command line asks for: one export or playing, several melody
+// files exported into a folder, or a worksheet of them.
 struct ExportPlan {
     std::vector<ExportRequest> requests;
     bool playing = false;
@@ -36,6 +36,9 @@ private:
     std::optional<ExportFormat> chosenFormat(QString *error) const;
     std::optional<Arrangement> chosenArrangement(const Instrument *instrument, QString *error) const;
     std::optional<Practice> chosenPractice(const Arrangement &arrangement, QString *error) const;
+    // The title, the lyrics and the answer key into the request, which has
+    // its format; the usage error otherwise.
+    QString chooseSheetOptions(ExportRequest *request, bool playing) const;
 
     QCommandLineOption m_format;
     QCommandLineOption m_tempo;
@@ -60,4 +63,8 @@ private:
     QCommandLineOption m_click;
     QCommandLineOption m_speedUp;
     QCommandLineOption m_minusOne;
+    // Sheets: the title, lyrics under the notes, and a worksheet's key.
+    QCommandLineOption m_title;
+    QCommandLineOption m_lyrics;
+    QCommandLineOption m_answerKey;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export/model/chords.h"
+#include "export/model/lyrics.h"
 
 #include <optional>
 #include <vector>
@@ -44,6 +45,7 @@ struct Arrangement {
     // has no scale to take them from.
     std::vector<Chord> chords;
     Practice practice;
+    Lyrics lyrics = Lyrics::None;  // a syllable under each struck note of the melody
 
     bool hasChords() const { return chordSymbols && !chords.empty(); }
     bool hasBass() const { return bass && !chords.empty(); }

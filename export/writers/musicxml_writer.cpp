@@ -8,7 +8,7 @@
 #include "export/model/accompaniment.h"
 #include "export/model/general_midi.h"
 #include "export/model/instruments.h"
-#include "export/model/key_spelling.h"
+#include "export/model/note_names.h"
 #include "export/model/transposition.h"
 
 #include <QDate>
@@ -26,13 +26,6 @@ namespace {
 int beatsAMinute(double value)
 {
     return int(std::lround(value));
-}
-
-QString keyTitle(const KeySignature &key)
-{
-    const SpelledPitch root = spelling::spell(60 + key.root, key);
-    const QString accidental(qAbs(root.alter), root.alter > 0 ? u'\u266f' : u'\u266d');
-    return QLatin1Char(root.step) + accidental + u' ' + QLatin1String(modes::kModes[key.modeIndex].title);
 }
 
 // What one part's first measure states, and whether its measures carry the
@@ -56,6 +49,7 @@ public:
         , m_score(arrangement.transpose == 0 ? score : transposition::writtenScore(score, arrangement.transpose))
         , m_performance(performance)
         , m_arrangement(arrangement)
+        , m_syllables(lyrics::syllablesOf(m_score, arrangement.lyrics))
     {
         m_xml.setAutoFormatting(true);
         m_xml.setAutoFormattingIndent(2);
@@ -75,7 +69,7 @@ public:
         writeIdentification();
         writePage();
         // The melody's key as it sounds.
-        writeTitleBlock(m_score.title, keyTitle(m_sounding.key));
+        writeTitleBlock(m_score.title, notenames::keyTitle(m_sounding.key));
         writePartList();
         writePart(m_score, {QStringLiteral("P1"), m_arrangement.melodyClef(), m_arrangement.transpose, true,
                             m_arrangement.hasChords()});
@@ -196,7 +190,10 @@ private:
         const int measureLength = part.time.eighths();
         const qint64 lastMeasure = part.eighths() / measureLength;
         qint64 measure = 0;
-        for (const ScoreNote &note : part.notes) {
+        // Only the melody's part is sung.
+        const bool sung = layout.tempo && m_arrangement.lyrics != Lyrics::None;
+        for (size_t index = 0; index < part.notes.size(); ++index) {
+            const ScoreNote &note = part.notes[index];
             if (note.onset % measureLength == 0) {
                 if (measure > 0)
                     m_xml.writeEndElement();
@@ -215,7 +212,7 @@ private:
                 if (layout.harmony)
                     writeHarmony(size_t(measure - 1));
             }
-            writeNote(note);
+            writeNote(note, sung ? m_syllables[index] : QString());
         }
         if (measure > 0) {
             writeFinalBarline(m_xml, practice.repeat);
@@ -282,7 +279,7 @@ private:
         }
     }
 
-    void writeNote(const ScoreNote &note)
+    void writeNote(const ScoreNote &note, const QString &syllable)
     {
         m_xml.writeStartElement(QStringLiteral("note"));
         if (note.wholeMeasure) {
@@ -314,7 +311,18 @@ private:
             writeTies(note, QStringLiteral("tied"));
             m_xml.writeEndElement();
         }
+        if (!syllable.isEmpty())
+            writeLyric(syllable);
         m_xml.writeEndElement();  // note
+    }
+
+    void writeLyric(const QString &syllable)
+    {
+        m_xml.writeStartElement(QStringLiteral("lyric"));
+        m_xml.writeAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        m_xml.writeTextElement(QStringLiteral("syllabic"), QStringLiteral("single"));
+        m_xml.writeTextElement(QStringLiteral("text"), syllable);
+        m_xml.writeEndElement();
     }
 
     QXmlStreamWriter m_xml;
@@ -322,6 +330,7 @@ private:
     const Score m_score;  // the melody as its part is written
     const Performance &m_performance;
     const Arrangement &m_arrangement;
+    const std::vector<QString> m_syllables;  // of the melody's part as written
 };
 
 }  // namespace

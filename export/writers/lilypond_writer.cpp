@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/writers/lilypond_writer.h"
+
+#include "export/writers/lilypond_text.h"
+
+#include "core/modes.h"
+#include "export/model/accompaniment.h"
+#include "export/model/general_midi.h"
+#include "export/model/instruments.h"
+#include "export/model/lyrics.h"
+#include "export/model/note_names.h"
+#include "export/model/transposition.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lilypond {
+
+namespace {
+
+const QString kIndent = QStringLiteral("    ");
+
+// Room on the first line for the longest part name; later lines carry none.
+int indentMillimetres(const QStringList &partNames)
+{
+    constexpr int kLeast = 15;
+    constexpr int kPerCharacter = 2;
+    qsizetype longest = 0;
+    for (const QString &name : partNames)
+        longest = std::max(longest, name.size());
+    return std::max(kLeast, int(longest) * kPerCharacter + 4);
+}
+
+QString keyCommand(const KeySignature &key)
+{
+    return QStringLiteral("\\key %1 \\%2").arg(noteName(notenames::rootOf(key)),
+                                               QLatin1String(modes::kModes[key.modeIndex].musicXmlMode));
+}
+
+// The tempo mark: the beat the metronome counts, whole beats a minute.
+QString tempoCommand(const TimeSignature &time, int quarterTempo)
+{
+    return QStringLiteral("\\tempo %1 = %2")
+        .arg(duration(time.metronomeUnit().eighths))
+        .arg(std::lround(time.metronomePerMinute(quarterTempo)));
+}
+
+// The notes, a measure a line, each closed by a bar check.
+QString notesOf(const Score &part)
+{
+    const int measure = part.time.eighths();
+    QString music;
+    for (const ScoreNote &note : part.notes) {
+        if (note.onset % measure == 0)
+            music += kIndent + QStringLiteral("  ");
+        if (note.wholeMeasure)
+            music += u'R' + duration(measure);
+        else
+            music += (note.rest ? QStringLiteral("r") : pitchName(note.pitch)) + duration(note.duration);
+        if (note.tieStart)
+            music += u'~';
+        music += (note.onset + note.duration) % measure == 0 ? QStringLiteral(" |\n") : QStringLiteral(" ");
+    }
+    return music;
+}
+
+// The melody played through as many times as the score says, with repeat
+// signs around it when more than once.
+QString repeated(const QString &music, int times)
+{
+    if (times <= 1)
+        return music;
+    return kIndent + QStringLiteral("  \\repeat volta %1 {\n").arg(times) + music + kIndent + QStringLiteral("  }\n");
+}
+
+// The chord symbols, one a measure, with their roots as the part is
+// written; a measure without a chord shows none.
+QString chordNames(const std::vector<Chord> &chords, const KeySignature &soundingKey, int transpose,
+                   const TimeSignature &time, qint64 measures)
+{
+    const QString length = duration(time.eighths());
+    QStringList symbols;
+    for (qint64 measure = 0; measure < measures; ++measure) {
+        if (size_t(measure) >= chords.size()) {
+            symbols.append(u's' + length);
+            continue;
+        }
+        const Chord &chord = chords[size_t(measure)];
+        SpelledPitch root = chords::rootPitch(chord, soundingKey, 60);
+        if (transpose != 0)
+            root = transposition::written(root, soundingKey, transpose);
+        const QString kind = chord.kind == ChordKind::Minor ? QStringLiteral(":m")
+            : chord.kind == ChordKind::Diminished         ? QStringLiteral(":dim")
+                                                          : QString();
+        symbols.append(noteName(root) + length + kind);
+    }
+    return kIndent + QStringLiteral("\\new ChordNames \\chordmode { ") + symbols.join(u' ') + QStringLiteral(" }\n");
+}
+
+// A staff of one part: its name, how it is read and its notes.
+QString staff(const Score &part, const QString &name, Clef clef, int transpose, const QString &tempo,
+              int timesPlayed)
+{
+    QString source = kIndent + QStringLiteral("\\new Staff \\with { instrumentName = %1 } {\n").arg(quoted(name));
+    source += kIndent + QStringLiteral("  ");
+    if (transpose != 0)
+        source += QStringLiteral("\\transposition %1 ").arg(transpositionPitch(transpose));
+    source += QStringLiteral("\\clef %1 %2 \\numericTimeSignature \\time %3/%4")
+                  .arg(clefCommand(clef), keyCommand(part.key))
+                  .arg(part.time.beats)
+                  .arg(part.time.beatType);
+    if (!tempo.isEmpty())
+        source += u' ' + tempo;
+    source += u'\n' + repeated(notesOf(part), timesPlayed);
+    return source + kIndent + QStringLiteral("  \\bar \"|.\"\n") + kIndent + QStringLiteral("}\n");
+}
+
+QString lyricsLine(const Score &written, Lyrics kind)
+{
+    QStringList sung;
+    for (const QString &syllable : lyrics::syllablesOf(written, kind)) {
+        if (!syllable.isEmpty())
+            sung.append(quoted(syllable));
+    }
+    return kIndent + QStringLiteral("\\addlyrics { ") + sung.join(u' ') + QStringLiteral(" }\n");
+}
+
+}  // namespace
+
+QString scoreBlock(const Score &score, const Performance &performance, const Arrangement &arrangement,
+                   const QString &header)
+{
+    // The score holds the melody once.
+    constexpr int kTimesPlayed = 1;
+    const Score written = arrangement.transpose == 0 ? score : transposition::writtenScore(score, arrangement.transpose);
+    const QString melodyName = arrangement.instrument ? QString::fromUtf8(arrangement.instrument->partName)
+                                                      : generalmidi::instrumentName(performance.program);
+    QStringList partNames{melodyName};
+
+    QString source = QStringLiteral("\\score {\n");
+    if (!header.isEmpty())
+        source += QStringLiteral("  \\header { ") + header + QStringLiteral(" }\n");
+    source += QStringLiteral("  <<\n");
+    const qint64 measures = score.time.eighths() > 0 ? score.eighths() / score.time.eighths() : 0;
+    if (arrangement.hasChords())
+        source += chordNames(arrangement.chords, score.key, arrangement.transpose, score.time, measures);
+    source += staff(written, melodyName, arrangement.melodyClef(), arrangement.transpose,
+                    tempoCommand(score.time, performance.tempo), kTimesPlayed);
+    if (arrangement.lyrics != Lyrics::None)
+        source += lyricsLine(written, arrangement.lyrics);
+    if (arrangement.hasBass()) {
+        const QString bassName = QLatin1String(accompaniment::kBassPartName);
+        partNames.append(bassName);
+        source += staff(transposition::writtenScore(accompaniment::bassScore(score, arrangement.chords),
+                                                    accompaniment::kBassWrittenAbove),
+                        bassName, Clef::Bass, accompaniment::kBassWrittenAbove, {}, kTimesPlayed);
+    }
+    source += QStringLiteral("  >>\n  \\layout { indent = %1\\mm }\n}\n").arg(indentMillimetres(partNames));
+    return source;
+}
+
+}  // namespace lilypond
