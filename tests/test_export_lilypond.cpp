@@ -51,6 +51,12 @@ void TestExportLilyPond::sourceCompilesCleanly_data()
                        "--answer-key"}
         << QStringList{"\\transposition bf, \\clef \"treble_8\" \\key d \\major", "d'4 fs'4 |", "Answer key",
                        "\\addlyrics { \"D\" \"F♯\" \"A\" \"D\" }", "\\addlyrics { \"E\" \"G\" \"B\" \"D\" }"};
+    // The loop is written once between repeat signs, and the speed-up is
+    // marked where it goes round: over each melody's last measure.
+    QTest::newRow("repeated, faster each time")
+        << QStringList{"--repeat", "3", "--speed-up", "10", "--chords", "--bass"}
+        << QStringList{"\\repeat volta 3 {\n        c'4 e'4 |\n        g'2 |\n        <>^\"+10 each time\" c''4 r4 |\n      }",
+                       "\\clef bass \\key c \\major \\numericTimeSignature \\time 2/4\n      \\repeat volta 3 {"};
     QTest::newRow("viola, solfege") << QStringList{"--instrument", "viola", "--octave", "-1", "--lyrics", "solfege"}
                                     << QStringList{"instrumentName = \"Viola\"", "\\clef alto \\key c \\major",
                                                    "c4 e4 |", "\\addlyrics { \"do\" \"me\" \"sol\" \"te\" }"};

@@ -21,6 +21,11 @@ int tempoOfTime(int startTempo, const Practice &practice, int time)
     return std::min(kFastestTempo, startTempo + time * practice.speedUp);
 }
 
+QString speedUpText(int bpm)
+{
+    return QStringLiteral("+%1 each time").arg(bpm);
+}
+
 }  // namespace practice
 
 TempoMap::TempoMap(const Score &score, const Performance &performance, const Arrangement &arrangement)

@@ -4,6 +4,8 @@
 #include "export/model/arrangement.h"
 #include "export/model/score.h"
 
+#include <QString>
+
 #include <vector>
 
 // A tempo from an onset on, in eighth notes from the start of the music
@@ -42,5 +44,8 @@ inline qint64 loopEighths(const Score &score) { return score.eighths(); }
 // The tempo of the time round counted from 0: each one speedUp quarter
 // notes a minute faster than the one before, up to the fastest tempo.
 int tempoOfTime(int startTempo, const Practice &practice, int time);
+
+// What the score writes where the loop goes round faster: "+10 each time".
+QString speedUpText(int bpm);
 
 }  // namespace practice

@@ -9,6 +9,7 @@
 #include "export/model/instruments.h"
 #include "export/model/lyrics.h"
 #include "export/model/note_names.h"
+#include "export/model/tempo_map.h"
 #include "export/model/transposition.h"
 
 #include <QStringList>
@@ -47,14 +48,18 @@ QString tempoCommand(const TimeSignature &time, int quarterTempo)
         .arg(std::lround(time.metronomePerMinute(quarterTempo)));
 }
 
-// The notes, a measure a line, each closed by a bar check.
-QString notesOf(const Score &part)
+// The notes, a measure a line, each closed by a bar check; a text, if any,
+// over the last measure.
+QString notesOf(const Score &part, const QString &lastMeasureText)
 {
     const int measure = part.time.eighths();
+    const qint64 lastMeasureStart = part.eighths() - measure;
     QString music;
     for (const ScoreNote &note : part.notes) {
         if (note.onset % measure == 0)
             music += kIndent + QStringLiteral("  ");
+        if (note.onset == lastMeasureStart && !lastMeasureText.isEmpty())
+            music += QStringLiteral("<>^") + quoted(lastMeasureText) + u' ';
         if (note.wholeMeasure)
             music += u'R' + duration(measure);
         else
@@ -66,13 +71,17 @@ QString notesOf(const Score &part)
     return music;
 }
 
-// The melody played through as many times as the score says, with repeat
-// signs around it when more than once.
+// The loop written once: between repeat signs when it is played more than
+// once (LilyPond ends a volta with the final light-heavy repeat sign itself),
+// else closed by the final bar line.
 QString repeated(const QString &music, int times)
 {
     if (times <= 1)
-        return music;
-    return kIndent + QStringLiteral("  \\repeat volta %1 {\n").arg(times) + music + kIndent + QStringLiteral("  }\n");
+        return music + kIndent + QStringLiteral("  \\bar \"|.\"\n");
+    QString body;
+    for (const QString &line : music.split(u'\n', Qt::SkipEmptyParts))
+        body += QStringLiteral("  ") + line + u'\n';
+    return kIndent + QStringLiteral("  \\repeat volta %1 {\n").arg(times) + body + kIndent + QStringLiteral("  }\n");
 }
 
 // The chord symbols, one a measure, with their roots as the part is
@@ -101,7 +110,7 @@ QString chordNames(const std::vector<Chord> &chords, const KeySignature &soundin
 
 // A staff of one part: its name, how it is read and its notes.
 QString staff(const Score &part, const QString &name, Clef clef, int transpose, const QString &tempo,
-              int timesPlayed)
+              const Practice &practice)
 {
     QString source = kIndent + QStringLiteral("\\new Staff \\with { instrumentName = %1 } {\n").arg(quoted(name));
     source += kIndent + QStringLiteral("  ");
@@ -113,8 +122,11 @@ QString staff(const Score &part, const QString &name, Clef clef, int transpose, 
                   .arg(part.time.beatType);
     if (!tempo.isEmpty())
         source += u' ' + tempo;
-    source += u'\n' + repeated(notesOf(part), timesPlayed);
-    return source + kIndent + QStringLiteral("  \\bar \"|.\"\n") + kIndent + QStringLiteral("}\n");
+    // The speed-up shows over the melody's last measure, where the loop goes round.
+    const QString speedUp = practice.speedUp > 0 && !tempo.isEmpty() ? practice::speedUpText(practice.speedUp)
+                                                                      : QString();
+    source += u'\n' + repeated(notesOf(part, speedUp), practice.repeat);
+    return source + kIndent + QStringLiteral("}\n");
 }
 
 QString lyricsLine(const Score &written, Lyrics kind)
@@ -132,8 +144,6 @@ QString lyricsLine(const Score &written, Lyrics kind)
 QString scoreBlock(const Score &score, const Performance &performance, const Arrangement &arrangement,
                    const QString &header)
 {
-    // The score holds the melody once.
-    constexpr int kTimesPlayed = 1;
     const Score written = arrangement.transpose == 0 ? score : transposition::writtenScore(score, arrangement.transpose);
     const QString melodyName = arrangement.instrument ? QString::fromUtf8(arrangement.instrument->partName)
                                                       : generalmidi::instrumentName(performance.program);
@@ -147,7 +157,7 @@ QString scoreBlock(const Score &score, const Performance &performance, const Arr
     if (arrangement.hasChords())
         source += chordNames(arrangement.chords, score.key, arrangement.transpose, score.time, measures);
     source += staff(written, melodyName, arrangement.melodyClef(), arrangement.transpose,
-                    tempoCommand(score.time, performance.tempo), kTimesPlayed);
+                    tempoCommand(score.time, performance.tempo), arrangement.practice);
     if (arrangement.lyrics != Lyrics::None)
         source += lyricsLine(written, arrangement.lyrics);
     if (arrangement.hasBass()) {
@@ -155,7 +165,7 @@ QString scoreBlock(const Score &score, const Performance &performance, const Arr
         partNames.append(bassName);
         source += staff(transposition::writtenScore(accompaniment::bassScore(score, arrangement.chords),
                                                     accompaniment::kBassWrittenAbove),
-                        bassName, Clef::Bass, accompaniment::kBassWrittenAbove, {}, kTimesPlayed);
+                        bassName, Clef::Bass, accompaniment::kBassWrittenAbove, {}, arrangement.practice);
     }
     source += QStringLiteral("  >>\n  \\layout { indent = %1\\mm }\n}\n").arg(indentMillimetres(partNames));
     return source;

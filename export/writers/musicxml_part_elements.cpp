@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/writers/musicxml_part_elements.h"
 
+#include "export/model/tempo_map.h"
 #include "export/model/transposition.h"
 
 #include <QXmlStreamWriter>
@@ -118,7 +119,7 @@ void writeSpeedUp(QXmlStreamWriter &xml, int bpm)
     xml.writeStartElement(QStringLiteral("direction"));
     xml.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
     xml.writeStartElement(QStringLiteral("direction-type"));
-    xml.writeTextElement(QStringLiteral("words"), QStringLiteral("+%1 each time").arg(bpm));
+    xml.writeTextElement(QStringLiteral("words"), practice::speedUpText(bpm));
     xml.writeEndElement();  // direction-type
     xml.writeEndElement();  // direction
 }
