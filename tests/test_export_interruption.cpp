@@ -48,6 +48,17 @@ bool watchesSignals(qint64 pid)
     return false;
 }
 
+// Whether the process is still there and not only waiting to be reaped.
+bool isRunning(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    const qsizetype nameEnd = fields.lastIndexOf(')');
+    return nameEnd >= 0 && fields.mid(nameEnd + 2, 1) != "Z";
+}
+
 // The longest melody allowed, with a long tail of empty listing lines.
 QByteArray bigMelody()
 {
@@ -99,6 +110,7 @@ void TestExportInterruption::signalEndsTheExportAtOnce_data()
     QTest::newRow("SIGINT while the sound font loads, WAV") << "font" << SIGINT << "out.wav";
     QTest::newRow("SIGTERM while the sound font loads, FLAC") << "font" << SIGTERM << "out.flac";
     QTest::newRow("SIGINT while a pipe waits for its reader") << "pipe" << SIGINT << "pipe";
+    QTest::newRow("SIGTERM while lilypond engraves, PDF") << "engraving" << SIGTERM << "out.pdf";
 }
 
 void TestExportInterruption::signalEndsTheExportAtOnce()
@@ -118,12 +130,30 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(output)).constData(), 0600) == 0);
         arguments << "-f" << "midi";
     }
+    // A lilypond that engraves for ever, and a temporary folder of the test's
+    // own in which the export makes the engraving's folder.
+    const QString engraverPid = dir.filePath(QStringLiteral("engraver.pid"));
+    const QString temporary = dir.filePath(QStringLiteral("tmp"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (stage == "engraving") {
+        const QString script = dir.filePath(QStringLiteral("bin/lilypond"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")) && QDir(dir.path()).mkpath(QStringLiteral("tmp")));
+        QVERIFY(fixtures::writeBytes(script, "#!/bin/sh\n"
+                                             "[ \"$1\" = --version ] && { echo 'GNU LilyPond 2.24.1'; exit 0; }\n"
+                                             "echo $$ >\"$ENGRAVER_PID\"\n"
+                                             "exec sleep 60\n"));
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("ENGRAVER_PID"), engraverPid);
+    }
     // A big melody comes through standard input and its end is held back, so
     // the signal always finds the program reading, however fast it reads.
     arguments << (stage == "melody" ? QStringLiteral("-") : melody) << dir.filePath(output);
     const QStringList before = entriesOf(dir.path());
 
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TUNOVO_EXPORT_PROGRAM), arguments);
     QVERIFY(process.waitForStarted());
     if (stage == "melody") {
@@ -133,6 +163,8 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(watchesSignals(process.processId()), 10000);
     if (stage == "font")
         QTRY_VERIFY_WITH_TIMEOUT(openfiles::holds(process.processId(), font), 10000);
+    else if (stage == "engraving")
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(engraverPid).size() > 0, 10000);
     else
         QTest::qWait(300);
     QVERIFY2(process.state() == QProcess::Running, "the export ended before the signal");
@@ -145,6 +177,12 @@ void TestExportInterruption::signalEndsTheExportAtOnce()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QStringLiteral("tunovo-export: interrupted\n"));
+    if (stage == "engraving") {
+        QCOMPARE(entriesOf(temporary), QStringList());
+        const qint64 engraver = fixtures::readBytes(engraverPid).trimmed().toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(!isRunning(engraver), 5000);
+        QVERIFY(QFile::remove(engraverPid));
+    }
     QCOMPARE(entriesOf(dir.path()), before);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include <pthread.h>
+#include <sys/types.h>
 
 namespace engraving {
 
@@ -75,6 +76,15 @@ bool runToEnd(QProcess &process, const QString &program, const QStringList &argu
         *error = QStringLiteral("cannot start lilypond: %1").arg(process.errorString());
         return false;
     }
+    // Should the export be ended before this loop sees the interruption (a
+    // busy machine), lilypond and its folder go with it.
+    const pid_t child = pid_t(process.processId());
+    const QString folder = process.workingDirectory();
+    const InterruptionCleanup cleanup([child, folder] {
+        ::kill(child, SIGKILL);
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    });
     QElapsedTimer clock;
     clock.start();
     while (!process.waitForFinished(kPollMilliseconds)) {

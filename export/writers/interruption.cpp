@@ -21,10 +21,11 @@ std::atomic<bool> interruptRequested{false};
 std::atomic<int> signalReceived{0};
 std::atomic<bool> endsBySignal{false};
 
-std::mutex guard;  // over the two below
+std::mutex guard;  // over the three below
 std::condition_variable workEnded;
 int runningWork = 0;
 QByteArray unfinishedFile;
+std::function<void()> cleanupBeforeEnd;
 
 // Everything here runs in an ordinary thread, not in a signal handler, so
 // it may lock and wait.
@@ -39,6 +40,8 @@ QByteArray unfinishedFile;
         std::unique_lock lock(guard);
         if (workEnded.wait_for(lock, kGrace, [] { return runningWork == 0; }))
             continue;  // the export stopped by itself and reports it
+        if (cleanupBeforeEnd)
+            cleanupBeforeEnd();
         if (!unfinishedFile.isEmpty())
             ::unlink(unfinishedFile.constData());
         static const char message[] = "tunovo-export: interrupted\n";
@@ -95,6 +98,18 @@ void setUnfinishedFile(const QByteArray &name)
 {
     const std::lock_guard lock(guard);
     unfinishedFile = name;
+}
+
+InterruptionCleanup::InterruptionCleanup(std::function<void()> cleanup)
+{
+    const std::lock_guard lock(guard);
+    cleanupBeforeEnd = std::move(cleanup);
+}
+
+InterruptionCleanup::~InterruptionCleanup()
+{
+    const std::lock_guard lock(guard);
+    cleanupBeforeEnd = nullptr;
 }
 
 bool finishUnlessInterrupted(const std::function<bool()> &finish)

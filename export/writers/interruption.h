@@ -36,6 +36,17 @@ public:
 // removes: the output while it is incomplete. Empty for none.
 void setUnfinishedFile(const QByteArray &name);
 
+// What the watcher does before it ends the program, for as long as this
+// lives: stop a helper program and remove what it has made, say. It runs
+// in the watcher's thread while the export may still be running.
+class InterruptionCleanup {
+public:
+    explicit InterruptionCleanup(std::function<void()> cleanup);
+    ~InterruptionCleanup();
+    InterruptionCleanup(const InterruptionCleanup &) = delete;
+    InterruptionCleanup &operator=(const InterruptionCleanup &) = delete;
+};
+
 // Runs finish (the output taking its place) unless the export has been
 // interrupted; an interruption cannot end the program half-way through it.
 // False when interrupted or when finish fails.
