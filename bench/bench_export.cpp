@@ -170,7 +170,7 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
     Arrangement arrangement;
     if (playAlong) {
         arrangement.chordSymbols = arrangement.bass = arrangement.countIn = true;
-        arrangement.chords = chords::chooseChords(score);
+        arrangement.chords = chords::chooseChords(score, {});
     }
     const QString path = QString::fromStdString(fixture().output(output));
     for (auto _ : run) {

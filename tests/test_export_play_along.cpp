@@ -320,7 +320,8 @@ void TestExportPlayAlong::optionsComposeWithSeveralFilesAndStandardOutput()
         return musicxmlparts::readParts(fixtures::readBytes(QDir(folder).filePath(QLatin1String(name))));
     };
     QCOMPARE(partsOf("four.musicxml").value("P1").chords, QStringList{"Eb"});
-    QCOMPARE(partsOf("four.musicxml").value("P2").notes, QStringLiteral("C3:4"));
+    // The bass strikes each half of the measure.
+    QCOMPARE(partsOf("four.musicxml").value("P2").notes, QStringLiteral("C3:2 C3:2"));
     QCOMPARE(partsOf("second.musicxml").value("P1").chords, QStringList{"Fm"});
     QCOMPARE(partsOf("second.musicxml").value("P1").clef, QStringLiteral("C3"));
     QCOMPARE(partsOf("second.musicxml").value("P1").notes, QStringLiteral("F3:1 Ab3:1 C4:1"));

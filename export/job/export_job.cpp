@@ -2,6 +2,7 @@
 #include "export/job/export_job.h"
 
 #include "export/writers/audio.h"
+#include "core/modes.h"
 #include "export/model/chords.h"
 #include "export/model/instruments.h"
 #include "export/writers/interruption.h"
@@ -70,7 +71,7 @@ Arrangement arrange(const MelodySource &source, const Score &score, const Arrang
     if (!asked.chordSymbols && !asked.bass)
         return arrangement;
     if (chords::hasScale(source)) {
-        arrangement.chords = chords::chooseChords(score);
+        arrangement.chords = chords::chooseChords(score, asked.harmony);
         return arrangement;
     }
     const QString what = !asked.bass ? QStringLiteral("no chords")
@@ -314,6 +315,12 @@ ExportOutcome exportMelody(const ExportRequest &request)
     if (!source)
         return outcome;
     Score score = buildScore(*source, &outcome.warnings);
+    if (request.arrangement.harmony.harmonicMinor && score.key.modeIndex != modes::kMinor) {
+        outcome.error = QStringLiteral("%1: --harmonic-minor is for a melody in Minor, not in %2")
+                            .arg(source->fileName, QLatin1String(modes::kModes[score.key.modeIndex].title));
+        outcome.wrongUsage = true;
+        return outcome;
+    }
     Arrangement asked = request.arrangement;
     if (asked.fitOctave && asked.instrument)
         asked.octave = instruments::fittingOctave(score, *asked.instrument);

@@ -53,4 +53,8 @@ private:
     QCommandLineOption m_octave;
     QCommandLineOption m_clef;
     QCommandLineOption m_transpose;
+    // The harmony: sevenths, the harmonic minor's dominant, the bass's line.
+    QCommandLineOption m_sevenths;
+    QCommandLineOption m_harmonicMinor;
+    QCommandLineOption m_bassStyle;
 };

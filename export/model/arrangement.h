@@ -11,6 +11,10 @@
 // line.
 enum class Clef { Treble, Bass, Alto, Tenor, TrebleOctaveDown };
 
+// What the bass plays in each part of a measure: the chord's root alone, or
+// the root and then its fifth.
+enum class BassStyle { Root, RootFifth };
+
 struct Instrument;
 
 // What a player asks for beside the bare melody: chords and a bass to play
@@ -27,9 +31,11 @@ struct Arrangement {
     bool fitOctave = false;     // the octave is chosen for the instrument's range instead
     std::optional<Clef> clef;   // none: treble, or bass for a melody moved down
     int transpose = 0;          // semitones the melody is written above its sound
-    // The chords chosen for the melody, one a measure; empty when the melody
-    // has no scale to take them from.
-    std::vector<Chord> chords;
+    HarmonyOptions harmony;
+    BassStyle bassStyle = BassStyle::Root;
+    // The chords chosen for the melody, one a part of each measure; empty
+    // when the melody has no scale to take them from.
+    std::vector<PlacedChord> chords;
 
     bool hasChords() const { return chordSymbols && !chords.empty(); }
     bool hasBass() const { return bass && !chords.empty(); }
