@@ -92,6 +92,8 @@ int main(int argc, char *argv[])
             printError(warning);
         if (!outcome.error.isEmpty()) {
             printError(outcome.error);
+            if (outcome.wrongUsage)
+                std::fputs("Try 'tunovo-export --help'.\n", stderr);
             exitCode = std::max(exitCode, outcome.wrongUsage ? int(ConsoleOptions::kUsageErrorCode) : kFailed);
         }
         if (interrupted()) {

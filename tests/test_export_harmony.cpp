@@ -54,6 +54,7 @@ class TestExportHarmony : public QObject {
 private slots:
     void harmonyIsAsWorkedOut_data();
     void harmonyIsAsWorkedOut();
+    void helpListsTheHarmonyOptions();
 };
 
 // Each row: a melody, the options, the chord symbols at their places
@@ -158,6 +159,14 @@ void TestExportHarmony::harmonyIsAsWorkedOut()
         QCOMPARE(strokesOf(parts, QStringLiteral("Chords")), chordKeys);
     if (!bassKeys.isEmpty())
         QCOMPARE(strokesOf(parts, QStringLiteral("Bass")), bassKeys);
+}
+
+void TestExportHarmony::helpListsTheHarmonyOptions()
+{
+    const exportprocess::Run help = exportprocess::run({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    for (const char *text : {"--sevenths", "--harmonic-minor", "--bass-style <style>", "root-fifth", "maj7, m7, 7, m7b5"})
+        QVERIFY2(help.out.contains(QLatin1String(text)), text);
 }
 
 QTEST_GUILESS_MAIN(TestExportHarmony)

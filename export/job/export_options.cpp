@@ -111,7 +111,7 @@ ExportOptions::ExportOptions()
                                                      "%3, piano)."),
                                       Arrangement().chordProgram))
     , m_bass(QStringLiteral("bass"),
-             QStringLiteral("A bass part holding each chord's root: a bass clef staff in MusicXML, a "
+             QStringLiteral("A bass part striking each chord's root: a bass clef staff in MusicXML, a "
                             "bass track (channel 3) in MIDI and audio."))
     , m_bassInstrument(programOption("bass-instrument",
                                      QStringLiteral("General MIDI program of the bass, %1 to %2 (default %3, "
