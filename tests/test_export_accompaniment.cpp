@@ -98,11 +98,11 @@ void TestExportAccompaniment::chordsFollowTheRule_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("chords");
 
-    // 2:1 F (4, struck) A (2): Dm and F weigh 6, IV before ii. 2:3 G (4) B
-    // (2): G and Em weigh 6, V before iii. 1:3 is C's held half: C, F and
-    // Am weigh 4, C first, no new symbol.
+    // 2:1 F (struck, 4) B (2): F and Dm weigh 4, G and Em 2; counted once,
+    // F would tie with G, and V comes before IV. 2:3 G (4) D (2): G 6. 1:3
+    // is C's held half: C, F and Am weigh 4, C first, no new symbol.
     QTest::newRow("the part's first note counts twice")
-        << melody("4/4", "Major", "C", {"C\t4", "F\t1", "A\t1", "G\t1", "B\t1", "C\t4"}) << "C@1:1 F@2:1 G@2:3 C@3:1";
+        << melody("4/4", "Major", "C", {"C\t4", "F\t1", "B\t1", "G\t1", "D\t1", "C\t4"}) << "C@1:1 F@2:1 G@2:3 C@3:1";
     // 2:1 A (4) E (2): Am 6. 2:3 D (4) and a rest: Dm and G weigh 4, V
     // before ii.
     QTest::newRow("a tie goes by the order")
