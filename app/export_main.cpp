@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -91,7 +92,9 @@ int main(int argc, char *argv[])
             printError(warning);
         if (!outcome.error.isEmpty()) {
             printError(outcome.error);
-            exitCode = kFailed;
+            if (outcome.wrongUsage)
+                std::fputs("Try 'tunovo-export --help'.\n", stderr);
+            exitCode = std::max(exitCode, outcome.wrongUsage ? int(ConsoleOptions::kUsageErrorCode) : kFailed);
         }
         if (interrupted()) {
             if (plan->playing)

@@ -192,7 +192,7 @@ void renderAudio(benchmark::State &run, audio::FileType type, const char *output
     Arrangement arrangement;
     if (playAlong) {
         arrangement.chordSymbols = arrangement.bass = arrangement.countIn = true;
-        arrangement.chords = chords::chooseChords(score);
+        arrangement.chords = chords::chooseChords(score, {});
     }
     if (practice) {
         performance.tempo = kFastestTempo;

@@ -37,6 +37,8 @@ inline constexpr std::array<Mode, 7> kModes = {{
 
 inline constexpr int kMajor = 0;
 static_assert(std::string_view(kModes[kMajor].name) == "Major");
+inline constexpr int kMinor = 5;
+static_assert(std::string_view(kModes[kMinor].name) == "Minor");
 
 namespace detail {
 

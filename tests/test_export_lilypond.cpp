@@ -51,6 +51,12 @@ void TestExportLilyPond::sourceCompilesCleanly_data()
                        "--answer-key"}
         << QStringList{"\\transposition bf, \\clef \"treble_8\" \\key d \\major", "d'4 fs'4 |", "Answer key",
                        "\\addlyrics { \"D\" \"F♯\" \"A\" \"D\" }", "\\addlyrics { \"E\" \"G\" \"B\" \"D\" }"};
+    // Sevenths by halves of a 4/4 measure: E Phrygian's E F G | A takes Em7
+    // twice (a spacer where it stays), then Fmaj7 twice; C Major's C E | G |
+    // C keeps C a triad where C sounds.
+    QTest::newRow("sevenths by parts of a measure")
+        << QStringList{"--chords", "--sevenths"}
+        << QStringList{"\\chordmode { c2 c2:maj7 c2 }", "\\chordmode { e2:m7 s2 f2:maj7 s2 }"};
     // The loop is written once between repeat signs, and the speed-up is
     // marked where it goes round: over each melody's last measure.
     QTest::newRow("repeated, faster each time")

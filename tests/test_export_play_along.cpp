@@ -68,6 +68,7 @@ private slots:
     void countInComesBeforeTheMusic();
     void optionsOutOfRangeAreUsageErrors_data();
     void optionsOutOfRangeAreUsageErrors();
+    void harmonicMinorIsForMinorMelodies();
     void noScaleGivesAWarningAndNoChords_data();
     void noScaleGivesAWarningAndNoChords();
     void anOctaveAboveTheHighestNoteFails();
@@ -240,6 +241,11 @@ void TestExportPlayAlong::optionsOutOfRangeAreUsageErrors_data()
     row("--chord-instrument without --chords", {"--chord-instrument", "5"}, "--chord-instrument needs --chords");
     row("--bass-instrument without --bass", {"--chords", "--bass-instrument", "34"}, "--bass-instrument needs --bass");
     row("--octave without a value", {"--octave"}, "Missing value");
+    row("--bass-style walking", {"--bass", "--bass-style", "walking"}, "--bass-style takes root or root-fifth");
+    row("--bass-style without --bass", {"--chords", "--bass-style", "root"}, "--bass-style needs --bass");
+    row("--sevenths without chords or bass", {"--sevenths"}, "--sevenths needs --chords or --bass");
+    row("--harmonic-minor without chords or bass", {"--count-in", "--harmonic-minor"},
+        "--harmonic-minor needs --chords or --bass");
 }
 
 void TestExportPlayAlong::optionsOutOfRangeAreUsageErrors()
@@ -252,6 +258,26 @@ void TestExportPlayAlong::optionsOutOfRangeAreUsageErrors()
     QVERIFY2(run.err.startsWith(QStringLiteral("tunovo-export: ") + message), qPrintable(run.err));
     QVERIFY(run.err.endsWith(QStringLiteral("\nTry 'tunovo-export --help'.\n")));
     QVERIFY(!QFileInfo::exists(output));
+}
+
+// The C Major melody has no minor chord on its fifth degree to raise:
+// asking is wrong usage, and nothing is written. A Minor melody takes it.
+void TestExportPlayAlong::harmonicMinorIsForMinorMelodies()
+{
+    const QString output = m_dir->filePath(QStringLiteral("out.musicxml"));
+    const exportprocess::Run major = exportprocess::run({"--chords", "--harmonic-minor", m_melody, output});
+    QCOMPARE(major.exitCode, 2);
+    QVERIFY2(major.err.startsWith(QStringLiteral("tunovo-export: %1: --harmonic-minor is for a melody in Minor, "
+                                                 "not in Major\n").arg(m_melody)),
+             qPrintable(major.err));
+    QVERIFY(major.err.endsWith(QStringLiteral("\nTry 'tunovo-export --help'.\n")));
+    QVERIFY(!QFileInfo::exists(output));
+
+    const QString minor = m_dir->filePath(QStringLiteral("minor.tnf"));
+    QVERIFY(fixtures::writeBytes(minor, melodyFile("4/4", "Minor", "A", {"A\t2", "E\t1", "B\t1", "A\t4"})));
+    const exportprocess::Run run = exportprocess::run({"--chords", "--harmonic-minor", minor, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(musicxmlparts::readParts(fixtures::readBytes(output)).value("P1").chords, QStringList({"Am E", "Am"}));
 }
 
 void TestExportPlayAlong::noScaleGivesAWarningAndNoChords_data()
@@ -320,7 +346,8 @@ void TestExportPlayAlong::optionsComposeWithSeveralFilesAndStandardOutput()
         return musicxmlparts::readParts(fixtures::readBytes(QDir(folder).filePath(QLatin1String(name))));
     };
     QCOMPARE(partsOf("four.musicxml").value("P1").chords, QStringList{"Eb"});
-    QCOMPARE(partsOf("four.musicxml").value("P2").notes, QStringLiteral("C3:4"));
+    // The bass strikes each half of the measure.
+    QCOMPARE(partsOf("four.musicxml").value("P2").notes, QStringLiteral("C3:2 C3:2"));
     QCOMPARE(partsOf("second.musicxml").value("P1").chords, QStringList{"Fm"});
     QCOMPARE(partsOf("second.musicxml").value("P1").clef, QStringLiteral("C3"));
     QCOMPARE(partsOf("second.musicxml").value("P1").notes, QStringLiteral("F3:1 Ab3:1 C4:1"));

@@ -158,7 +158,8 @@ void TestExportPracticeSound::minusOneLeavesTheMelodyOut()
     QCOMPARE(midi["tracks"].toInt(), 4);
     QCOMPARE(midi["name"].toString(), QStringLiteral("loop"));
     QCOMPARE(melodyNotes(midi).size(), 0);
-    QCOMPARE(part(midi, QStringLiteral("Bass"))["notes"].toArray().size(), 2);
+    // C at each half of the measure, each time round.
+    QCOMPARE(part(midi, QStringLiteral("Bass"))["notes"].toArray().size(), 4);
 
     QList<QList<int>> rendered;
     for (const QStringList &melodyOptions :

@@ -2,6 +2,7 @@
 #include "export/job/export_job.h"
 
 #include "export/writers/audio.h"
+#include "core/modes.h"
 #include "export/model/chords.h"
 #include "export/model/instruments.h"
 #include "export/writers/interruption.h"
@@ -72,7 +73,7 @@ Arrangement arrange(const MelodySource &source, const Score &score, const Arrang
     if (!asked.chordSymbols && !asked.bass)
         return arrangement;
     if (chords::hasScale(source)) {
-        arrangement.chords = chords::chooseChords(score);
+        arrangement.chords = chords::chooseChords(score, asked.harmony);
         return arrangement;
     }
     const QString what = !asked.bass ? QStringLiteral("no chords")
@@ -348,6 +349,12 @@ std::optional<lilypond::Sheet> arrangedMelody(const ExportRequest &request, Expo
     if (!source)
         return std::nullopt;
     Score score = buildScore(*source, &outcome->warnings);
+    if (request.arrangement.harmony.harmonicMinor && score.key.modeIndex != modes::kMinor) {
+        outcome->error = QStringLiteral("%1: --harmonic-minor is for a melody in Minor, not in %2")
+                             .arg(source->fileName, QLatin1String(modes::kModes[score.key.modeIndex].title));
+        outcome->wrongUsage = true;
+        return std::nullopt;
+    }
     // A worksheet's title is its own; its melodies keep their names.
     if (!request.title.isEmpty() && request.sheetMelodies.isEmpty())
         score.title = request.title;

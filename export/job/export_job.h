@@ -45,6 +45,7 @@ struct ExportRequest {
 struct ExportOutcome {
     QStringList warnings;
     QString error;  // empty on success
+    bool wrongUsage = false;  // the options do not suit this melody
 };
 
 // Reads the melody and writes it out, or plays it. On failure the output

@@ -56,6 +56,21 @@ QString programRange()
     return QStringLiteral("from %1 to %2").arg(generalmidi::kFirstProgram).arg(generalmidi::kLastProgram);
 }
 
+// The bass styles by their names on the command line, the default first.
+constexpr std::array<std::pair<const char *, BassStyle>, 2> kBassStyleNames = {{
+    {"root", BassStyle::Root},
+    {"root-fifth", BassStyle::RootFifth},
+}};
+
+std::optional<BassStyle> bassStyleNamed(const QString &name)
+{
+    for (const auto &[styleName, style] : kBassStyleNames) {
+        if (name == QLatin1String(styleName))
+            return style;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ExportOptions::ExportOptions()
@@ -92,14 +107,15 @@ ExportOptions::ExportOptions()
     , m_verbose(QStringLiteral("verbose"),
                 QStringLiteral("Show the sound library's and LilyPond's own messages too."))
     , m_chords(QStringLiteral("chords"),
-               QStringLiteral("Chord symbols over the melody, one chord a measure from the triads of "
-                              "its scale, and a chord track (channel 2) in MIDI and audio."))
+               QStringLiteral("Chord symbols over the melody, a chord for each half of a 4/4 measure "
+                              "(3+2 quarters in 5/4, 4+3 in 7/4, else the measure) from the triads of its "
+                              "scale, and a chord track (channel 2) in MIDI and audio."))
     , m_chordInstrument(programOption("chord-instrument",
                                       QStringLiteral("General MIDI program of the chords, %1 to %2 (default "
                                                      "%3, piano)."),
                                       Arrangement().chordProgram))
     , m_bass(QStringLiteral("bass"),
-             QStringLiteral("A bass part holding each chord's root: a bass clef staff in MusicXML, a "
+             QStringLiteral("A bass part striking each chord's root: a bass clef staff in MusicXML, a "
                             "bass track (channel 3) in MIDI and audio."))
     , m_bassInstrument(programOption("bass-instrument",
                                      QStringLiteral("General MIDI program of the bass, %1 to %2 (default %3, "
@@ -151,11 +167,21 @@ ExportOptions::ExportOptions()
     , m_answerKey(QStringLiteral("answer-key"),
                   QStringLiteral("After the melodies of a pdf, svg, png or ly worksheet, each again with its "
                                  "lyrics: degrees, or the kind --lyrics names."))
+    , m_sevenths(QStringLiteral("sevenths"),
+                 QStringLiteral("The seventh chords of the scale instead of its triads (maj7, m7, 7, "
+                                "m7b5); needs --chords or --bass."))
+    , m_harmonicMinor(QStringLiteral("harmonic-minor"),
+                      QStringLiteral("In a Minor melody, the minor chord on the fifth degree becomes major "
+                                     "where the melody lacks the scale's seventh; needs --chords or --bass."))
+    , m_bassStyle(QStringLiteral("bass-style"),
+                  QStringLiteral("What the bass plays: root (the chord's root, the default) or root-fifth "
+                                 "(the root, then its fifth from the middle beat on); needs --bass."),
+                  QStringLiteral("style"), QString::fromLatin1(kBassStyleNames.front().first))
 {
     m_parser.addOptions({m_format, m_tempo, m_instrument, m_instruments, m_soundFont,
                          m_play, m_verbose, m_chords, m_chordInstrument, m_bass, m_bassInstrument,
-                         m_countIn, m_octave, m_clef, m_transpose, m_repeat, m_click, m_speedUp, m_minusOne,
-                         m_title, m_lyrics, m_answerKey});
+                         m_countIn, m_octave, m_clef, m_transpose, m_sevenths, m_harmonicMinor, m_bassStyle,
+                         m_repeat, m_click, m_speedUp, m_minusOne, m_title, m_lyrics, m_answerKey});
     m_parser.addPositionalArgument(QStringLiteral("MELODY"),
                                    QStringLiteral("The melody file (.tnf); - reads standard input."),
                                    QStringLiteral("MELODY..."));
@@ -198,6 +224,8 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(const Instrument *in
     const std::optional<int> transpose = numberIn(m_parser.value(m_transpose), -kMostTransposition,
                                                   kMostTransposition);
     const std::optional<Clef> clef = clefNamed(m_parser.value(m_clef));
+    const std::optional<BassStyle> bassStyle = bassStyleNamed(m_parser.value(m_bassStyle));
+    const bool harmonyAsked = m_parser.isSet(m_sevenths) || m_parser.isSet(m_harmonicMinor);
     QString problem;
     if (!chordProgram)
         problem = QStringLiteral("--chord-instrument takes a whole number ") + programRange();
@@ -216,6 +244,13 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(const Instrument *in
         problem = QStringLiteral("--chord-instrument needs --chords");
     else if (m_parser.isSet(m_bassInstrument) && !arrangement.bass)
         problem = QStringLiteral("--bass-instrument needs --bass");
+    else if (!bassStyle)
+        problem = QStringLiteral("--bass-style takes root or root-fifth");
+    else if (m_parser.isSet(m_bassStyle) && !arrangement.bass)
+        problem = QStringLiteral("--bass-style needs --bass");
+    else if (harmonyAsked && !arrangement.chordSymbols && !arrangement.bass)
+        problem = (m_parser.isSet(m_sevenths) ? QStringLiteral("--sevenths") : QStringLiteral("--harmonic-minor"))
+            + QStringLiteral(" needs --chords or --bass");
     if (!problem.isEmpty()) {
         *error = problem;
         return std::nullopt;
@@ -224,6 +259,8 @@ std::optional<Arrangement> ExportOptions::chosenArrangement(const Instrument *in
     arrangement.bassProgram = *bassProgram;
     arrangement.octave = *octave;
     arrangement.transpose = *transpose;
+    arrangement.harmony = {m_parser.isSet(m_sevenths), m_parser.isSet(m_harmonicMinor)};
+    arrangement.bassStyle = *bassStyle;
     if (m_parser.isSet(m_clef))
         arrangement.clef = clef;
     const std::optional<Practice> practice = chosenPractice(arrangement, error);

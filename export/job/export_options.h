@@ -67,4 +67,8 @@ private:
     QCommandLineOption m_title;
     QCommandLineOption m_lyrics;
     QCommandLineOption m_answerKey;
+    // The harmony: sevenths, the harmonic minor's dominant, the bass's line.
+    QCommandLineOption m_sevenths;
+    QCommandLineOption m_harmonicMinor;
+    QCommandLineOption m_bassStyle;
 };

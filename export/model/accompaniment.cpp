@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/model/accompaniment.h"
 
+#include "export/model/key_spelling.h"
 #include "export/model/tempo_map.h"
 
 #include <algorithm>
@@ -9,27 +10,24 @@ namespace accompaniment {
 
 namespace {
 
-PlayedPart chordPart(const Score &score, const Arrangement &arrangement, qint64 start)
+PlayedPart chordPart(const Arrangement &arrangement, qint64 start)
 {
     PlayedPart part{"Chords", kChordSound.channel, arrangement.chordProgram, {}};
-    const int measure = score.time.eighths();
+    const int highest = arrangement.harmony.sevenths ? voicing::kHighestSeventhKey : voicing::kHighestTriadKey;
+    const std::vector<std::vector<int>> voiced = voicing::voicedChords(arrangement.chords, highest);
     for (size_t i = 0; i < arrangement.chords.size(); ++i) {
-        // Close root position, up from the root in the chords' octave.
-        const Chord &chord = arrangement.chords[i];
-        for (const int above : chord.intervals())
-            part.notes.push_back({start + qint64(i) * measure, measure, kChordSound.rootKey + chord.root + above,
-                                  kChordSound.velocity});
+        const PlacedChord &placed = arrangement.chords[i];
+        for (const int key : voiced[i])
+            part.notes.push_back({start + placed.onset, placed.length, key, kChordSound.velocity});
     }
     return part;
 }
 
 PlayedPart bassPart(const Score &score, const Arrangement &arrangement, qint64 start)
 {
-    PlayedPart part{"Bass", kBassSound.channel, arrangement.bassProgram, {}};
-    const int measure = score.time.eighths();
-    for (size_t i = 0; i < arrangement.chords.size(); ++i)
-        part.notes.push_back({start + qint64(i) * measure, measure,
-                              kBassSound.rootKey + arrangement.chords[i].root, kBassSound.velocity});
+    PlayedPart part{"Bass", kBassSound.channel, arrangement.bassProgram, bassNotes(score, arrangement)};
+    for (PlayedNote &note : part.notes)
+        note.onset += start;
     return part;
 }
 
@@ -71,7 +69,7 @@ std::vector<PlayedPart> loopParts(const Score &score, const Arrangement &arrange
     const qint64 start = leadIn(score, arrangement);
     std::vector<PlayedPart> parts;
     if (arrangement.hasChords())
-        parts.push_back(chordPart(score, arrangement, start));
+        parts.push_back(chordPart(arrangement, start));
     if (arrangement.hasBass())
         parts.push_back(bassPart(score, arrangement, start));
     return parts;
@@ -139,24 +137,45 @@ qint64 soundingEnd(const Score &score, const Arrangement &arrangement)
     return end;
 }
 
-Score bassScore(const Score &score, const std::vector<Chord> &chords)
+std::vector<PlayedNote> bassNotes(const Score &score, const Arrangement &arrangement)
+{
+    const int beat = score.time.beat();
+    std::vector<PlayedNote> notes;
+    for (const PlacedChord &placed : arrangement.chords) {
+        const int root = kBassSound.rootKey + placed.chord.root;
+        const qint64 beats = placed.length / beat;
+        if (arrangement.bassStyle == BassStyle::Root || beats < 2) {
+            notes.push_back({placed.onset, placed.length, root, kBassSound.velocity});
+            continue;
+        }
+        // The fifth from the beat after the first half, rounded up, of the
+        // part's beats, below the root where above it would leave the range.
+        const qint64 rootLength = (beats + 1) / 2 * beat;
+        const int fifth = root <= kHighestRootUnderFifth ? root + 7 : root - 5;
+        notes.push_back({placed.onset, rootLength, root, kBassSound.velocity});
+        notes.push_back({placed.onset + rootLength, placed.length - rootLength, fifth, kBassSound.velocity});
+    }
+    return notes;
+}
+
+Score bassScore(const Score &score, const Arrangement &arrangement)
 {
     Score bass;
     bass.title = score.title;
     bass.key = score.key;
     bass.time = score.time;
     const int measure = score.time.eighths();
-    const std::vector<int> pieces = pieceLengths(score.time, 0, measure, false);
-    for (size_t i = 0; i < chords.size(); ++i) {
-        const SpelledPitch root = chords::rootPitch(chords[i], score.key, kBassSound.rootKey);
-        qint64 onset = qint64(i) * measure;
+    for (const PlayedNote &played : bassNotes(score, arrangement)) {
+        const int start = int(played.onset % measure);
+        const std::vector<int> pieces = pieceLengths(score.time, start, start + int(played.duration), false);
+        qint64 onset = played.onset;
         for (size_t piece = 0; piece < pieces.size(); ++piece) {
             ScoreNote note;
             note.onset = onset;
             note.duration = pieces[piece];
             note.tieStop = piece > 0;
             note.tieStart = piece + 1 < pieces.size();
-            note.pitch = root;
+            note.pitch = spelling::spell(played.key, score.key);
             bass.notes.push_back(note);
             onset += pieces[piece];
         }

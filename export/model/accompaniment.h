@@ -3,6 +3,7 @@
 
 #include "export/model/arrangement.h"
 #include "export/model/score.h"
+#include "export/model/voicing.h"
 
 #include <QByteArray>
 
@@ -13,15 +14,16 @@
 namespace accompaniment {
 
 // How an accompanying part sounds: its MIDI channel counted from 0 (the
-// melody plays on 0), the velocity of its notes, and the key of its roots.
+// melody plays on 0), the velocity of its notes, and the lowest key of its
+// roots.
 struct PartSound {
     int channel;
     int velocity;
     int rootKey;
 };
-// The roots of the chords lie in the octave below middle C, those of the
-// bass two octaves below it.
-inline constexpr PartSound kChordSound{1, 64, 48};
+// The chords lie from the octave below middle C up, the bass's roots two
+// octaves below middle C.
+inline constexpr PartSound kChordSound{1, 64, voicing::kLowestChordKey};
 inline constexpr PartSound kBassSound{2, 72, 36};
 // General MIDI keeps channel 9 (counted from 0) for percussion. The
 // clicks of the count-in and of the click: Hi Wood Block on the first beat,
@@ -63,9 +65,18 @@ std::vector<PlayedNote> melodyNotes(const Score &score, const Arrangement &arran
 // sounds, in the melody or beside it.
 qint64 soundingEnd(const Score &score, const Arrangement &arrangement);
 
-// The bass part as it sounds: each measure holds its chord's root, written
-// by the beats of the measure like any note.
-Score bassScore(const Score &score, const std::vector<Chord> &chords);
+// The bass's notes, in eighth notes from the melody's start: each chord's
+// root from its onset, and with BassStyle::RootFifth, in a chord of two
+// beats or more, its fifth from beat n/2 + 1 (n/2 rounded up) of its n
+// beats.
+std::vector<PlayedNote> bassNotes(const Score &score, const Arrangement &arrangement);
+// The highest root whose fifth lies above it; higher roots take the fifth
+// below, so that the bass stays in its octave.
+inline constexpr int kHighestRootUnderFifth = 40;  // E2
+
+// The bass part as it sounds, written by the beats of the measure like any
+// note.
+Score bassScore(const Score &score, const Arrangement &arrangement);
 
 // The bass part's score is written an octave above its sound, where a
 // bassist reads it (written C3 to B3 for C2 to B2), under the part name

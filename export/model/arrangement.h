@@ -12,6 +12,10 @@
 // line.
 enum class Clef { Treble, Bass, Alto, Tenor, TrebleOctaveDown };
 
+// What the bass plays in each part of a measure: the chord's root alone, or
+// the root and then its fifth.
+enum class BassStyle { Root, RootFifth };
+
 struct Instrument;
 
 // How the loop is practised: played repeat times in a row, with a click on
@@ -41,9 +45,11 @@ struct Arrangement {
     bool fitOctave = false;     // the octave is chosen for the instrument's range instead
     std::optional<Clef> clef;   // none: treble, or bass for a melody moved down
     int transpose = 0;          // semitones the melody is written above its sound
-    // The chords chosen for the melody, one a measure; empty when the melody
-    // has no scale to take them from.
-    std::vector<Chord> chords;
+    HarmonyOptions harmony;
+    BassStyle bassStyle = BassStyle::Root;
+    // The chords chosen for the melody, one a part of each measure; empty
+    // when the melody has no scale to take them from.
+    std::vector<PlacedChord> chords;
     Practice practice;
     Lyrics lyrics = Lyrics::None;  // a syllable under each struck note of the melody
 

@@ -84,27 +84,51 @@ QString repeated(const QString &music, int times)
     return kIndent + QStringLiteral("  \\repeat volta %1 {\n").arg(times) + body + kIndent + QStringLiteral("  }\n");
 }
 
-// The chord symbols, one a measure, with their roots as the part is
-// written; a measure without a chord shows none.
-QString chordNames(const std::vector<Chord> &chords, const KeySignature &soundingKey, int transpose,
-                   const TimeSignature &time, qint64 measures)
+// How chord mode names each kind after its root.
+const char *chordModifier(ChordKind kind)
 {
-    const QString length = duration(time.eighths());
-    QStringList symbols;
-    for (qint64 measure = 0; measure < measures; ++measure) {
-        if (size_t(measure) >= chords.size()) {
-            symbols.append(u's' + length);
-            continue;
-        }
-        const Chord &chord = chords[size_t(measure)];
-        SpelledPitch root = chords::rootPitch(chord, soundingKey, 60);
-        if (transpose != 0)
-            root = transposition::written(root, soundingKey, transpose);
-        const QString kind = chord.kind == ChordKind::Minor ? QStringLiteral(":m")
-            : chord.kind == ChordKind::Diminished         ? QStringLiteral(":dim")
-                                                          : QString();
-        symbols.append(noteName(root) + length + kind);
+    switch (kind) {
+    case ChordKind::Minor:
+        return ":m";
+    case ChordKind::Diminished:
+        return ":dim";
+    case ChordKind::MajorSeventh:
+        return ":maj7";
+    case ChordKind::MinorSeventh:
+        return ":m7";
+    case ChordKind::DominantSeventh:
+        return ":7";
+    case ChordKind::HalfDiminished:
+        return ":m7.5-";
+    case ChordKind::Major:
+        break;
     }
+    return "";
+}
+
+// The chord symbols at their places, with their roots as the part is
+// written; where the chord stays the same, or none is chosen, a spacer.
+QString chordNames(const std::vector<PlacedChord> &chords, const KeySignature &soundingKey, int transpose,
+                   qint64 scoreEighths)
+{
+    QStringList symbols;
+    qint64 written = 0;
+    for (const PlacedChord &placed : chords) {
+        if (placed.onset > written)
+            symbols.append(u's' + duration(int(placed.onset - written)));
+        if (!placed.symbol) {
+            symbols.append(u's' + duration(int(placed.length)));
+        } else {
+            SpelledPitch root = chords::rootPitch(placed.chord, soundingKey, 60);
+            if (transpose != 0)
+                root = transposition::written(root, soundingKey, transpose);
+            symbols.append(noteName(root) + duration(int(placed.length))
+                           + QLatin1String(chordModifier(placed.chord.kind)));
+        }
+        written = placed.onset + placed.length;
+    }
+    if (scoreEighths > written)
+        symbols.append(u's' + duration(int(scoreEighths - written)));
     return kIndent + QStringLiteral("\\new ChordNames \\chordmode { ") + symbols.join(u' ') + QStringLiteral(" }\n");
 }
 
@@ -153,9 +177,8 @@ QString scoreBlock(const Score &score, const Performance &performance, const Arr
     if (!header.isEmpty())
         source += QStringLiteral("  \\header { ") + header + QStringLiteral(" }\n");
     source += QStringLiteral("  <<\n");
-    const qint64 measures = score.time.eighths() > 0 ? score.eighths() / score.time.eighths() : 0;
     if (arrangement.hasChords())
-        source += chordNames(arrangement.chords, score.key, arrangement.transpose, score.time, measures);
+        source += chordNames(arrangement.chords, score.key, arrangement.transpose, score.eighths());
     source += staff(written, melodyName, arrangement.melodyClef(), arrangement.transpose,
                     tempoCommand(score.time, performance.tempo), arrangement.practice);
     if (arrangement.lyrics != Lyrics::None)
@@ -163,7 +186,7 @@ QString scoreBlock(const Score &score, const Performance &performance, const Arr
     if (arrangement.hasBass()) {
         const QString bassName = QLatin1String(accompaniment::kBassPartName);
         partNames.append(bassName);
-        source += staff(transposition::writtenScore(accompaniment::bassScore(score, arrangement.chords),
+        source += staff(transposition::writtenScore(accompaniment::bassScore(score, arrangement),
                                                     accompaniment::kBassWrittenAbove),
                         bassName, Clef::Bass, accompaniment::kBassWrittenAbove, {}, arrangement.practice);
     }

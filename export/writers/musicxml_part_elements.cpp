@@ -34,22 +34,10 @@ ClefLook lookOf(Clef clef)
     return {"G", 2, 0};
 }
 
-const char *kindName(ChordKind kind)
-{
-    switch (kind) {
-    case ChordKind::Minor:
-        return "minor";
-    case ChordKind::Diminished:
-        return "diminished";
-    case ChordKind::Major:
-        break;
-    }
-    return "major";
-}
-
 }  // namespace
 
-void writeChordSymbol(QXmlStreamWriter &xml, const Chord &chord, const KeySignature &soundingKey, int transpose)
+void writeChordSymbol(QXmlStreamWriter &xml, const Chord &chord, const KeySignature &soundingKey, int transpose,
+                      int offset)
 {
     SpelledPitch root = chords::rootPitch(chord, soundingKey, 60);
     if (transpose != 0)
@@ -61,11 +49,13 @@ void writeChordSymbol(QXmlStreamWriter &xml, const Chord &chord, const KeySignat
         xml.writeTextElement(QStringLiteral("root-alter"), QString::number(root.alter));
     xml.writeEndElement();  // root
     xml.writeStartElement(QStringLiteral("kind"));
-    // The symbol as the chord's name spells it: "Dm", "Bdim".
+    // The symbol as the chord's name spells it: "Dm", "Bdim", "G7".
     if (*chord.shape().suffix != '\0')
         xml.writeAttribute(QStringLiteral("text"), QLatin1String(chord.shape().suffix));
-    xml.writeCharacters(QLatin1String(kindName(chord.kind)));
+    xml.writeCharacters(QLatin1String(chord.shape().musicXmlKind));
     xml.writeEndElement();  // kind
+    if (offset != 0)
+        xml.writeTextElement(QStringLiteral("offset"), QString::number(offset));
     xml.writeEndElement();  // harmony
 }
 

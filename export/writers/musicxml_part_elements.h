@@ -9,8 +9,10 @@ class QXmlStreamWriter;
 namespace musicxml {
 
 // A chord symbol, its root as the part is written: transposed by the
-// semitones that the part is written above its sound.
-void writeChordSymbol(QXmlStreamWriter &xml, const Chord &chord, const KeySignature &soundingKey, int transpose);
+// semitones that the part is written above its sound. It stands offset
+// divisions after the note that follows it.
+void writeChordSymbol(QXmlStreamWriter &xml, const Chord &chord, const KeySignature &soundingKey, int transpose,
+                      int offset);
 
 void writeClef(QXmlStreamWriter &xml, Clef clef);
 

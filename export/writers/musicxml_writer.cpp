@@ -74,7 +74,7 @@ public:
         writePart(m_score, {QStringLiteral("P1"), m_arrangement.melodyClef(), m_arrangement.transpose, true,
                             m_arrangement.hasChords()});
         if (m_arrangement.hasBass())
-            writePart(transposition::writtenScore(accompaniment::bassScore(m_sounding, m_arrangement.chords),
+            writePart(transposition::writtenScore(accompaniment::bassScore(m_sounding, m_arrangement),
                                                   accompaniment::kBassWrittenAbove),
                       {QStringLiteral("P2"), Clef::Bass, accompaniment::kBassWrittenAbove, false, false});
         m_xml.writeEndElement();  // score-partwise
@@ -209,9 +209,9 @@ private:
                 }
                 if (measure == lastMeasure && layout.tempo && practice.speedUp > 0)
                     writeSpeedUp(m_xml, practice.speedUp);
-                if (layout.harmony)
-                    writeHarmony(size_t(measure - 1));
             }
+            if (layout.harmony)
+                writeHarmonies(note);
             writeNote(note, sung ? m_syllables[index] : QString());
         }
         if (measure > 0) {
@@ -220,17 +220,24 @@ private:
         }
     }
 
-    // The chord symbol of a measure.
-    void writeHarmony(size_t measure)
+    // The chord symbols that start while the note sounds, each before it
+    // and moved by its distance from the note's onset: the parts of a
+    // measure need not start with a note.
+    void writeHarmonies(const ScoreNote &note)
     {
-        if (measure < m_arrangement.chords.size())
-            writeChordSymbol(m_xml, m_arrangement.chords[measure], m_sounding.key, m_arrangement.transpose);
+        const std::vector<PlacedChord> &chords = m_arrangement.chords;
+        for (; m_nextChord < chords.size() && chords[m_nextChord].onset < note.onset + note.duration; ++m_nextChord) {
+            const PlacedChord &placed = chords[m_nextChord];
+            if (placed.symbol)
+                writeChordSymbol(m_xml, placed.chord, m_sounding.key, m_arrangement.transpose,
+                                 int(placed.onset - note.onset));
+        }
     }
 
     void writeAttributes(const KeySignature &key, const PartLayout &layout)
     {
         m_xml.writeStartElement(QStringLiteral("attributes"));
-        // Every duration is a whole number of eighth notes.
+        // Every duration and offset is a whole number of eighth notes.
         m_xml.writeTextElement(QStringLiteral("divisions"), QString::number(kEighthsPerQuarter));
         m_xml.writeStartElement(QStringLiteral("key"));
         m_xml.writeTextElement(QStringLiteral("fifths"), QString::number(key.fifths));
@@ -331,6 +338,7 @@ private:
     const Performance &m_performance;
     const Arrangement &m_arrangement;
     const std::vector<QString> m_syllables;  // of the melody's part as written
+    size_t m_nextChord = 0;  // the first placed chord whose symbol is not yet written
 };
 
 }  // namespace

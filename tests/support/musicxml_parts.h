@@ -17,9 +17,14 @@ struct Part {
     QString clef;         // sign and line, then the octave change: "G2", "F4", "G2-1"
     QString fifths;
     QString transpose;    // "diatonic chromatic" and " octave-change" if any; empty without one
-    QStringList chords;   // each measure's chord symbol: "Bb", "Dm", "Bdim"; "-" for none
+    QStringList chords;   // each measure's chord symbols: "Bb", "Dm G7", "Bdim"; "-" for none
+    // Every chord symbol and its place, the measure and the quarter in it
+    // counted from 1: "G7@2:3".
+    QStringList symbols;
     QString notes;        // as exportcases::notesText writes them: "D2:3~ D2:2 | ..."
-    bool chordsFirst = true;  // every chord symbol comes before its measure's first note
+    // Every chord symbol comes before the note that sounds at its place:
+    // its offset lies within that note.
+    bool chordsFirst = true;
 };
 
 inline QString accidentals(const QString &alter)
@@ -30,16 +35,23 @@ inline QString accidentals(const QString &alter)
 
 inline QString kindSuffix(const QString &kind)
 {
-    return kind == u"minor" ? QStringLiteral("m") : kind == u"diminished" ? QStringLiteral("dim") : QString();
+    const QMap<QString, QString> suffixes = {{"major", ""},          {"minor", "m"},
+                                             {"diminished", "dim"},  {"major-seventh", "maj7"},
+                                             {"minor-seventh", "m7"}, {"dominant", "7"},
+                                             {"half-diminished", "m7b5"}};
+    return suffixes.value(kind, QStringLiteral("?") + kind);
 }
 
 inline QMap<QString, Part> readParts(const QByteArray &bytes)
 {
     QMap<QString, Part> parts;
     QXmlStreamReader xml(bytes);
-    QString partId, step, alter, octave, duration, rootStep, rootAlter, sign, line, clefChange;
+    QString partId, step, alter, octave, duration, rootStep, rootAlter, sign, line, clefChange, symbol;
     double divisions = 1;
-    bool rest = false, wholeMeasure = false, tieStart = false, noteInMeasure = false;
+    bool rest = false, wholeMeasure = false, tieStart = false, inHarmony = false;
+    int position = 0;           // divisions from the bar line to the next note
+    int harmonyOffset = 0;
+    int pendingOffset = -1;     // the largest offset of the symbols before the next note, if any
     QStringList pieces;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -47,6 +59,9 @@ inline QMap<QString, Part> readParts(const QByteArray &bytes)
             const auto name = xml.name();
             Part &part = parts[partId];
             if (name == u"note") {
+                part.chordsFirst = part.chordsFirst && pendingOffset < duration.toInt();
+                pendingOffset = -1;
+                position += duration.toInt();
                 const QString quarters = QString::number(duration.toInt() / divisions);
                 pieces.append(wholeMeasure ? QStringLiteral("R")
                               : rest       ? QStringLiteral("r") + quarters
@@ -54,7 +69,14 @@ inline QMap<QString, Part> readParts(const QByteArray &bytes)
                                                + (tieStart ? QStringLiteral("~") : QString()));
                 rest = wholeMeasure = tieStart = false;
                 alter.clear();
-                noteInMeasure = true;
+            } else if (name == u"harmony") {
+                const double quarter = (position + harmonyOffset) / divisions + 1;
+                part.symbols.append(QStringLiteral("%1@%2:%3").arg(symbol).arg(part.chords.size()).arg(quarter));
+                part.chords.last() = part.chords.last() == u"-" ? symbol : part.chords.last() + u' ' + symbol;
+                pendingOffset = qMax(pendingOffset, harmonyOffset);
+                inHarmony = false;
+            } else if (name == u"measure") {
+                part.chordsFirst = part.chordsFirst && pendingOffset < 0;
             } else if (name == u"clef") {
                 part.clef = sign + line + clefChange;
                 clefChange.clear();
@@ -82,7 +104,7 @@ inline QMap<QString, Part> readParts(const QByteArray &bytes)
             if (!pieces.isEmpty())
                 pieces.append(QStringLiteral("|"));
             part.chords.append(QStringLiteral("-"));
-            noteInMeasure = false;
+            position = 0;
         } else if (name == u"divisions") {
             divisions = xml.readElementText().toDouble();
         } else if (name == u"fifths") {
@@ -100,14 +122,17 @@ inline QMap<QString, Part> readParts(const QByteArray &bytes)
         } else if (name == u"octave-change") {
             part.transpose += u' ' + xml.readElementText();
         } else if (name == u"harmony") {
-            part.chordsFirst = part.chordsFirst && !noteInMeasure;
+            inHarmony = true;
+            harmonyOffset = 0;
             rootAlter.clear();
+        } else if (name == u"offset" && inHarmony) {
+            harmonyOffset = xml.readElementText().toInt();
         } else if (name == u"root-step") {
             rootStep = xml.readElementText();
         } else if (name == u"root-alter") {
             rootAlter = xml.readElementText();
         } else if (name == u"kind") {
-            part.chords.last() = rootStep + accidentals(rootAlter) + kindSuffix(xml.readElementText());
+            symbol = rootStep + accidentals(rootAlter) + kindSuffix(xml.readElementText());
         } else if (name == u"rest") {
             rest = true;
             wholeMeasure = xml.attributes().value(QStringLiteral("measure")) == u"yes";
