@@ -2,10 +2,10 @@
 #pragma once
 
 #include "support/export_cases.h"
+#include "support/midi_reading.h"
 #include "support/program_run.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -20,14 +20,7 @@ inline QByteArray melody(const char *time, const QStringList &entries, const cha
     return exportcases::melodyFile(QLatin1String(time), QLatin1String(mode), QLatin1String(key), entries);
 }
 
-inline QJsonObject readMidi(const QString &path)
-{
-    const programrun::Run read = programrun::run(QStringLiteral("/usr/bin/python3"),
-                                                 {QStringLiteral(TUNOVO_TEST_DIR "/read_midi.py"), path});
-    if (read.exitCode != 0)
-        qWarning("%s", qPrintable(read.err));
-    return QJsonDocument::fromJson(read.out.toUtf8()).object();
-}
+using midireading::readMidi;
 
 // Notes read back as "key@onset:length" in ticks, in order of onset, then
 // key; each shifted by the ticks given.
