@@ -37,8 +37,9 @@ public:
 void setUnfinishedFile(const QByteArray &name);
 
 // What the watcher does before it ends the program, for as long as this
-// lives: stop a helper program and remove what it has made, say. It runs
-// in the watcher's thread while the export may still be running.
+// lives: stop a helper program and remove what it has made, say. One at a
+// time; it runs in the watcher's thread while the export may still be
+// running.
 class InterruptionCleanup {
 public:
     explicit InterruptionCleanup(std::function<void()> cleanup);
