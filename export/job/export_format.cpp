@@ -3,25 +3,36 @@
 
 #include <QFileInfo>
 
+#include <array>
+
+namespace {
+
+// Each format by its extension, and the other name -f takes for it, if any.
+struct FormatName {
+    ExportFormat format;
+    const char *extension;
+    const char *otherName;
+};
+constexpr std::array<FormatName, 8> kFormatNames = {{
+    {ExportFormat::Midi, "mid", "midi"},
+    {ExportFormat::MusicXml, "musicxml", "xml"},
+    {ExportFormat::Wav, "wav", nullptr},
+    {ExportFormat::Flac, "flac", nullptr},
+    {ExportFormat::Ly, "ly", nullptr},
+    {ExportFormat::Pdf, "pdf", nullptr},
+    {ExportFormat::Svg, "svg", nullptr},
+    {ExportFormat::Png, "png", nullptr},
+}};
+
+}  // namespace
+
 std::optional<ExportFormat> formatFromName(const QString &name)
 {
     const QString lower = name.toLower();
-    if (lower == QLatin1String("midi") || lower == QLatin1String("mid"))
-        return ExportFormat::Midi;
-    if (lower == QLatin1String("musicxml") || lower == QLatin1String("xml"))
-        return ExportFormat::MusicXml;
-    if (lower == QLatin1String("wav"))
-        return ExportFormat::Wav;
-    if (lower == QLatin1String("flac"))
-        return ExportFormat::Flac;
-    if (lower == QLatin1String("ly"))
-        return ExportFormat::Ly;
-    if (lower == QLatin1String("pdf"))
-        return ExportFormat::Pdf;
-    if (lower == QLatin1String("svg"))
-        return ExportFormat::Svg;
-    if (lower == QLatin1String("png"))
-        return ExportFormat::Png;
+    for (const FormatName &known : kFormatNames) {
+        if (lower == QLatin1String(known.extension) || (known.otherName && lower == QLatin1String(known.otherName)))
+            return known.format;
+    }
     return std::nullopt;
 }
 
@@ -32,23 +43,9 @@ std::optional<ExportFormat> formatFromExtension(const QString &path)
 
 QString extensionOf(ExportFormat format)
 {
-    switch (format) {
-    case ExportFormat::Midi:
-        return QStringLiteral("mid");
-    case ExportFormat::MusicXml:
-        return QStringLiteral("musicxml");
-    case ExportFormat::Wav:
-        return QStringLiteral("wav");
-    case ExportFormat::Flac:
-        return QStringLiteral("flac");
-    case ExportFormat::Ly:
-        return QStringLiteral("ly");
-    case ExportFormat::Pdf:
-        return QStringLiteral("pdf");
-    case ExportFormat::Svg:
-        return QStringLiteral("svg");
-    case ExportFormat::Png:
-        return QStringLiteral("png");
+    for (const FormatName &known : kFormatNames) {
+        if (known.format == format)
+            return QLatin1String(known.extension);
     }
     return {};
 }

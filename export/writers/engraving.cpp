@@ -30,19 +30,7 @@ const QString kMissing = QStringLiteral(
 // grace; long enough not to wake the export needlessly.
 constexpr int kPollMilliseconds = 20;
 
-const char *optionOf(Picture picture)
-{
-    switch (picture) {
-    case Picture::Svg:
-        return "--svg";
-    case Picture::Png:
-        return "--png";
-    case Picture::Pdf:
-        break;
-    }
-    return "--pdf";
-}
-
+// lilypond's option for a picture is its extension: --pdf, --svg, --png.
 const char *extensionOf(Picture picture)
 {
     switch (picture) {
@@ -169,7 +157,8 @@ std::optional<QByteArray> engrave(const QByteArray &source, Picture picture, boo
     // LilyPond 2.24 has no safe mode any more (-dsafe is refused): the
     // source is safe because the writer puts every text in it as a quoted
     // string, never as code.
-    const QStringList arguments{QLatin1String(optionOf(picture)), QStringLiteral("-o"), QStringLiteral("score"),
+    const QString extension = QLatin1String(extensionOf(picture));
+    const QStringList arguments{QStringLiteral("--") + extension, QStringLiteral("-o"), QStringLiteral("score"),
                                 QStringLiteral("score.ly")};
     if (!runToEnd(process, program, arguments, error))
         return std::nullopt;
@@ -178,11 +167,11 @@ std::optional<QByteArray> engrave(const QByteArray &source, Picture picture, boo
                          : QStringLiteral("lilypond could not engrave the score; --verbose shows its messages");
         return std::nullopt;
     }
-    const QString result = folder.filePath(QStringLiteral("score.") + QLatin1String(extensionOf(picture)));
+    const QString result = folder.filePath(QStringLiteral("score.") + extension);
     QString reason;
     std::optional<QByteArray> bytes = textfile::readWholeFile(result, &reason);
     if (!bytes)
-        *error = QStringLiteral("lilypond wrote no %1: %2").arg(QLatin1String(extensionOf(picture)), reason);
+        *error = QStringLiteral("lilypond wrote no %1: %2").arg(extension, reason);
     return bytes;
 }
 
