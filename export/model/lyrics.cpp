@@ -65,7 +65,7 @@ std::optional<Lyrics> named(QStringView name)
 QString degree(const SpelledPitch &pitch, const KeySignature &key)
 {
     const Degree found = degreeOf(pitch, key);
-    return QString(qAbs(found.alter), found.alter > 0 ? u'\u266f' : u'\u266d') + QString::number(found.index + 1);
+    return notenames::accidentals(found.alter) + QString::number(found.index + 1);
 }
 
 QString solfege(const SpelledPitch &pitch, const KeySignature &key)

@@ -6,9 +6,14 @@
 
 namespace notenames {
 
+QString accidentals(int alter)
+{
+    return QString(qAbs(alter), alter > 0 ? u'\u266f' : u'\u266d');
+}
+
 QString noteName(const SpelledPitch &pitch)
 {
-    return QLatin1Char(pitch.step) + QString(qAbs(pitch.alter), pitch.alter > 0 ? u'\u266f' : u'\u266d');
+    return QLatin1Char(pitch.step) + accidentals(pitch.alter);
 }
 
 QString keyTitle(const KeySignature &key)

@@ -8,6 +8,9 @@
 // Note and key names as a reader sees them, with ♭ and ♯.
 namespace notenames {
 
+// "♭", "♯♯", "": the signs of sharps (positive) or flats (negative).
+QString accidentals(int alter);
+
 // "E♭", "F♯", "C": the letter and its accidentals.
 QString noteName(const SpelledPitch &pitch);
 
