@@ -3,6 +3,7 @@
 #include "compose/console/compose_options.h"
 #include "compose/console/composition.h"
 #include "compose/console/melody_output.h"
+#include "core/standard_streams.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -30,6 +31,8 @@ void printError(const QString &message)
 
 int main(int argc, char *argv[])
 {
+    // Before any file is opened, which could take a closed stream's number.
+    holdClosedStandardStreams();
     // A file-size limit fails the write like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
 

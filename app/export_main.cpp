@@ -2,7 +2,7 @@
 // tunovo-export: melody files as MIDI, MusicXML or audio, or played.
 #include "export/job/export_options.h"
 #include "export/job/export_job.h"
-#include "export/job/standard_streams.h"
+#include "core/standard_streams.h"
 #include "export/writers/fluid_api.h"
 #include "export/writers/interruption.h"
 #include "export/model/shown_text.h"

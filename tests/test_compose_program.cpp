@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace fixtures;
 using programrun::Run;
@@ -62,6 +65,7 @@ private slots:
 
     void sameSeedSameFiles();
     void standardOutputHoldsOneMelody();
+    void closedStandardOutputSaysSo();
     void makesAMissingFolder();
     void replacesWhatStandsUnderAName_data();
     void replacesWhatStandsUnderAName();
@@ -118,6 +122,17 @@ void TestComposeProgram::standardOutputHoldsOneMelody()
     QVERIFY(compose(options + QStringList{m_dir->path()}).exitCode == 0);
     QCOMPARE(out.out.toLatin1(), readBytes(path("melody-001.tnf")));
     QVERIFY(out.out.startsWith(" \r\n\r\nMelody Length\r\n"));
+}
+
+void TestComposeProgram::closedStandardOutputSaysSo()
+{
+    QProcess process;
+    process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    process.start(QStringLiteral(TUNOVO_COMPOSE_PROGRAM), {"-"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
+             QStringLiteral("tunovo-compose: standard output is closed\n"));
+    QCOMPARE(process.exitCode(), 1);
 }
 
 void TestComposeProgram::makesAMissingFolder()

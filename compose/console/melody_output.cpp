@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compose/console/melody_output.h"
 
+#include "core/standard_streams.h"
 #include "record/text_file.h"
 
 #include <QDir>
@@ -86,6 +87,8 @@ QString writeFiles(const QString &folder, const std::vector<QByteArray> &melodie
 
 QString writeToStandardOutput(const QByteArray &melody)
 {
+    if (standardStreamClosed(STDOUT_FILENO))
+        return QStringLiteral("standard output is closed");
     QFile output;
     if (output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered)
         && output.write(melody) == melody.size())

@@ -9,7 +9,7 @@
 #include "export/job/melody_loading.h"
 #include "export/job/play_progress.h"
 #include "export/job/sheet_output.h"
-#include "export/job/standard_streams.h"
+#include "core/standard_streams.h"
 #include "export/writers/midi_writer.h"
 #include "export/writers/musicxml_writer.h"
 #include "export/model/transposition.h"

@@ -176,8 +176,10 @@ done
 for sound in libfluidsynth3 libsndfile1 soundfont; do
     grep -q "$sound" <<<"$depends" && fail "Depends holds $sound, which only audio needs: $depends"
 done
-for sound in libfluidsynth3 libsndfile1 'timgm6mb-soundfont | sf2-soundfont-gm'; do
-    grep -qF "$sound" <<<"$recommends" || fail "Recommends lacks $sound: $recommends"
+# Sound, sheets and the terminal that "Play melody" opens.
+for recommended in libfluidsynth3 libsndfile1 'timgm6mb-soundfont | sf2-soundfont-gm' lilypond \
+    'xterm | x-terminal-emulator'; do
+    grep -qF "$recommended" <<<"$recommends" || fail "Recommends lacks $recommended: $recommends"
 done
 
 # lintian, on the source package alone and on the upload of source and

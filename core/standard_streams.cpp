@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/job/standard_streams.h"
+#include "core/standard_streams.h"
 
 #include <array>
 #include <cerrno>
