@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/job/export_options.h"
 
-#include "export/job/folder_batch.h"
-#include "export/job/sheet_output.h"
 #include "export/model/general_midi.h"
 #include "export/model/instruments.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <array>
 #include <utility>
@@ -22,19 +17,6 @@ std::optional<int> numberIn(const QString &text, int low, int high)
     if (!ok || value < low || value > high)
         return std::nullopt;
     return value;
-}
-
-bool isCompressedMusicXml(const QString &name)
-{
-    return name.compare(QLatin1String("mxl"), Qt::CaseInsensitive) == 0;
-}
-
-const QString kNoMxl = QStringLiteral(
-    "compressed MusicXML (mxl) is not written; use -f musicxml for a plain MusicXML file");
-
-bool isExistingFolder(const QString &path)
-{
-    return path != kStandardStream && QFileInfo(path).isDir();
 }
 
 // An option that takes a whole number, "n" in the help. The description's
@@ -199,19 +181,6 @@ std::optional<ExportPlan> ExportOptions::parse(const QStringList &arguments, QSt
                                  [&] { return instrumentsAsked() ? std::optional(ExportPlan{}) : plan(error); });
 }
 
-std::optional<ExportFormat> ExportOptions::chosenFormat(QString *error) const
-{
-    const QString name = m_parser.value(m_format);
-    if (isCompressedMusicXml(name)) {
-        *error = kNoMxl;
-        return std::nullopt;
-    }
-    const std::optional<ExportFormat> format = formatFromName(name);
-    if (!format)
-        *error = QStringLiteral("unknown format \"%1\"").arg(name);
-    return format;
-}
-
 std::optional<Arrangement> ExportOptions::chosenArrangement(const Instrument *instrument, QString *error) const
 {
     Arrangement arrangement;
@@ -331,7 +300,6 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
     if (!arrangement)
         return std::nullopt;
     request.arrangement = *arrangement;
-
     request.verbose = plan.verbose;
 
     if (plan.playing) {
@@ -348,116 +316,7 @@ std::optional<ExportPlan> ExportOptions::plan(QString *error) const
         return plan;
     }
 
-    if (files.size() < 2) {
-        *error = QStringLiteral("a melody file and an output file are needed");
-        return std::nullopt;
-    }
-    const QStringList melodies = files.mid(0, files.size() - 1);
-    const QString output = files.last();
-    if (output.isEmpty() || melodies.contains(QString())) {
-        *error = output.isEmpty() ? QStringLiteral("the output file name is empty")
-                                  : QStringLiteral("a melody file name is empty");
-        return std::nullopt;
-    }
-    const bool intoFolder = isExistingFolder(output);
-
-    if (m_parser.isSet(m_format)) {
-        const std::optional<ExportFormat> format = chosenFormat(error);
-        if (!format)
-            return std::nullopt;
-        request.format = *format;
-        // An output named .mid but written as WAV would mislead every program
-        // that opens it.
-        const std::optional<ExportFormat> named = formatFromExtension(output);
-        if (!intoFolder && output != kStandardStream && named && *named != *format) {
-            *error = QStringLiteral("-f %1 disagrees with the extension of \"%2\"")
-                         .arg(m_parser.value(m_format), output);
-            return std::nullopt;
-        }
-    } else if (intoFolder) {
-        *error = QStringLiteral("\"%1\" is a folder: name the format with -f to export into it").arg(output);
-        return std::nullopt;
-    } else if (output == kStandardStream) {
-        *error = QStringLiteral("standard output has no extension: name the format with -f");
-        return std::nullopt;
-    } else if (isCompressedMusicXml(QFileInfo(output).suffix())) {
-        *error = kNoMxl;
-        return std::nullopt;
-    } else if (const std::optional<ExportFormat> named = formatFromExtension(output)) {
-        request.format = *named;
-    } else {
-        *error = QStringLiteral("cannot tell the format from \"%1\"; name it with --format").arg(output);
-        return std::nullopt;
-    }
-
-    if (melodies.size() > 1 && !intoFolder && !isSheetFormat(request.format)) {
-        *error = QStringLiteral("several melody files are exported into an existing folder, named last, "
-                                "or make one worksheet in a pdf, svg, png or ly file; \"%1\" is neither")
-                     .arg(output);
-        return std::nullopt;
-    }
-    if (const QString problem = chooseSheetOptions(&request, false); !problem.isEmpty()) {
-        *error = problem;
-        return std::nullopt;
-    }
-    if (!intoFolder && (melodies.size() > 1 || request.answerKey)) {
-        if (melodies.count(kStandardStream) > 1) {
-            *error = QStringLiteral("standard input can be read once");
-            return std::nullopt;
-        }
-        request.melodyPath = melodies.first();
-        request.outputPath = output;
-        request.sheetMelodies = melodies;
-        plan.requests.push_back(request);
-        return plan;
-    }
-
-    for (const QString &melody : melodies) {
-        if (intoFolder && melody == kStandardStream) {
-            *error = QStringLiteral("standard input has no name to export into a folder");
-            return std::nullopt;
-        }
-        const QString name = QFileInfo(melody).completeBaseName();
-        // ".tnf" would become a hidden ".mid".
-        if (intoFolder && name.isEmpty()) {
-            *error = QStringLiteral("\"%1\" has no name before its extension to give its output in a folder")
-                         .arg(melody);
-            return std::nullopt;
-        }
-        request.melodyPath = melody;
-        request.outputPath = intoFolder ? QDir(output).filePath(name + QLatin1Char('.') + extensionOf(request.format))
-                                        : output;
-        request.intoFolder = intoFolder;
-        // With its answer key, each melody is a worksheet of its own.
-        if (request.answerKey)
-            request.sheetMelodies = QStringList{melody};
-        plan.requests.push_back(request);
-    }
-    if (const QString conflict = intoFolder ? folderBatchConflict(plan.requests) : QString(); !conflict.isEmpty()) {
-        *error = conflict;
-        return std::nullopt;
-    }
-    return plan;
-}
-
-QString ExportOptions::chooseSheetOptions(ExportRequest *request, bool playing) const
-{
-    // A title is one line of text.
-    for (const QChar c : m_parser.value(m_title))
-        request->title += c.unicode() < 0x20 || c.unicode() == 0x7f ? QChar(u' ') : c;
-    request->answerKey = m_parser.isSet(m_answerKey);
-    const bool sheet = !playing && isSheetFormat(request->format);
-    if (m_parser.isSet(m_lyrics)) {
-        const std::optional<Lyrics> lyrics = lyrics::named(m_parser.value(m_lyrics));
-        if (!lyrics)
-            return QStringLiteral("--lyrics takes degrees, solfege or names");
-        if (!sheet && (playing || request->format != ExportFormat::MusicXml))
-            return QStringLiteral("--lyrics is written in a score: -f musicxml, ly, pdf, svg or png");
-        request->arrangement.lyrics = *lyrics;
-    }
-    if (request->answerKey && !sheet)
-        return QStringLiteral("--answer-key is written in a worksheet: -f pdf, svg, png or ly");
-    return {};
+    return addOutputRequests(&plan, request, files, error) ? std::optional(plan) : std::nullopt;
 }
 
 QString ExportOptions::instrumentsText()

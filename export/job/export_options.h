@@ -33,9 +33,13 @@ public:
 
 private:
     std::optional<ExportPlan> plan(QString *error) const;
-    std::optional<ExportFormat> chosenFormat(QString *error) const;
     std::optional<Arrangement> chosenArrangement(const Instrument *instrument, QString *error) const;
     std::optional<Practice> chosenPractice(const Arrangement &arrangement, QString *error) const;
+    // The request once for each output that the positional arguments name,
+    // into the plan; false with the usage error otherwise.
+    bool addOutputRequests(ExportPlan *plan, ExportRequest request, const QStringList &files, QString *error) const;
+    std::optional<ExportFormat> outputFormat(const QString &output, bool intoFolder, QString *error) const;
+    std::optional<ExportFormat> chosenFormat(QString *error) const;
     // The title, the lyrics and the answer key into the request, which has
     // its format; the usage error otherwise.
     QString chooseSheetOptions(ExportRequest *request, bool playing) const;
