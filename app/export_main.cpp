@@ -85,6 +85,11 @@ int main(int argc, char *argv[])
 
     showSoundLibraryMessages(plan->verbose);
     endBySignalWhenInterrupted(plan->playing);
+    if (const ExportOutcome misuse = misusedInBatch(plan->requests); misuse.wrongUsage) {
+        printError(misuse.error);
+        ConsoleOptions::printTryHelp();
+        return ConsoleOptions::kUsageErrorCode;
+    }
     int exitCode = 0;
     for (const ExportRequest &request : plan->requests) {
         const ExportOutcome outcome = runExport(request);
@@ -93,7 +98,7 @@ int main(int argc, char *argv[])
         if (!outcome.error.isEmpty()) {
             printError(outcome.error);
             if (outcome.wrongUsage)
-                std::fputs("Try 'tunovo-export --help'.\n", stderr);
+                ConsoleOptions::printTryHelp();
             exitCode = std::max(exitCode, outcome.wrongUsage ? int(ConsoleOptions::kUsageErrorCode) : kFailed);
         }
         if (interrupted()) {

@@ -21,13 +21,17 @@ ConsoleOptions::ConsoleOptions(const char *program, const QString &description)
     m_parser.addOptions({m_help, m_helpAll, m_version});
 }
 
+void ConsoleOptions::printTryHelp()
+{
+    std::fprintf(stderr, "Try '%s --help'.\n", qPrintable(QCoreApplication::applicationName()));
+}
+
 std::optional<int> ConsoleOptions::exitCodeAfterParsing(bool parsed, const QString &error) const
 {
     if (!parsed) {
         // The whole help would scroll the message out of sight.
-        const QByteArray program = QCoreApplication::applicationName().toLocal8Bit();
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.constData(), qPrintable(error),
-                     program.constData());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(error));
+        printTryHelp();
         return kUsageErrorCode;
     }
     if (helpAsked()) {

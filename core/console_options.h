@@ -23,6 +23,8 @@ public:
     std::optional<int> exitCodeAfterParsing(bool parsed, const QString &error) const;
 
     static constexpr int kUsageErrorCode = 2;
+    // The line that follows every usage error's message.
+    static void printTryHelp();
 
 protected:
     // Names the application after program, with the project's version.

@@ -278,6 +278,17 @@ void TestExportPlayAlong::harmonicMinorIsForMinorMelodies()
     const exportprocess::Run run = exportprocess::run({"--chords", "--harmonic-minor", minor, output});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(musicxmlparts::readParts(fixtures::readBytes(output)).value("P1").chords, QStringList({"Am E", "Am"}));
+
+    // In a batch the Minor melody named first is not written either.
+    const QString folder = m_dir->filePath(QStringLiteral("batch"));
+    QVERIFY(QDir().mkdir(folder));
+    const exportprocess::Run batch =
+        exportprocess::run({"--chords", "--harmonic-minor", "-f", "xml", minor, m_melody, folder});
+    QCOMPARE(batch.exitCode, 2);
+    QVERIFY2(batch.err.startsWith(
+                 QStringLiteral("tunovo-export: %1: --harmonic-minor is for a melody in Minor").arg(m_melody)),
+             qPrintable(batch.err));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestExportPlayAlong::noScaleGivesAWarningAndNoChords_data()

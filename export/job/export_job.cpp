@@ -334,6 +334,15 @@ QString writeOutput(const std::vector<lilypond::Sheet> &sheets, const ExportRequ
     return output.commit();
 }
 
+// An option that this melody does not suit, which only its file shows.
+QString optionMisused(const ExportRequest &request, const MelodySource &source, const Score &score)
+{
+    if (!request.arrangement.harmony.harmonicMinor || score.key.modeIndex == modes::kMinor)
+        return {};
+    return QStringLiteral("%1: --harmonic-minor is for a melody in Minor, not in %2")
+        .arg(source.fileName, QLatin1String(modes::kModes[score.key.modeIndex].title));
+}
+
 // The melody read, in the octave asked for and with its chords chosen, and
 // checked; nothing, with the reason in the outcome, when it cannot be
 // exported.
@@ -349,9 +358,8 @@ std::optional<lilypond::Sheet> arrangedMelody(const ExportRequest &request, Expo
     if (!source)
         return std::nullopt;
     Score score = buildScore(*source, &outcome->warnings);
-    if (request.arrangement.harmony.harmonicMinor && score.key.modeIndex != modes::kMinor) {
-        outcome->error = QStringLiteral("%1: --harmonic-minor is for a melody in Minor, not in %2")
-                             .arg(source->fileName, QLatin1String(modes::kModes[score.key.modeIndex].title));
+    if (const QString misuse = optionMisused(request, *source, score); !misuse.isEmpty()) {
+        outcome->error = misuse;
         outcome->wrongUsage = true;
         return std::nullopt;
     }
@@ -395,6 +403,27 @@ ExportOutcome exportMelody(const ExportRequest &request)
 }
 
 }  // namespace
+
+ExportOutcome misusedInBatch(const std::vector<ExportRequest> &requests)
+{
+    if (requests.size() < 2 || !requests.front().arrangement.harmony.harmonicMinor)
+        return {};
+    try {
+        for (const ExportRequest &request : requests) {
+            QString unreadable;
+            const std::optional<MelodySource> source = loadMelodyFile(request.melodyPath, &unreadable);
+            if (!source)
+                continue;  // its own export says why
+            QStringList warnings;
+            if (const QString misuse = optionMisused(request, *source, buildScore(*source, &warnings));
+                !misuse.isEmpty())
+                return {{}, misuse, true};
+        }
+    } catch (const std::bad_alloc &) {
+        // Each export then meets the shortage itself and says so.
+    }
+    return {};
+}
 
 ExportOutcome runExport(const ExportRequest &request)
 {

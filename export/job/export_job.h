@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 enum class ExportFormat { Midi, MusicXml, Wav, Flac, Ly, Pdf, Svg, Png };
 
@@ -47,6 +48,11 @@ struct ExportOutcome {
     QString error;  // empty on success
     bool wrongUsage = false;  // the options do not suit this melody
 };
+
+// The usage error that one of a batch's melody files shows (an option that
+// its mode does not suit), found before any of them is exported, so that a
+// usage error writes nothing; an empty error otherwise.
+ExportOutcome misusedInBatch(const std::vector<ExportRequest> &requests);
 
 // Reads the melody and writes it out, or plays it. On failure the output
 // file is neither created nor changed.
