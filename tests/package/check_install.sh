@@ -29,7 +29,7 @@ for program in "$@"; do
     binary=$prefix/bin/$program
     if [ ! -x "$binary" ]; then
         fail "bin/$program was not installed"
-    elif readelf -S "$binary" | grep -qE '\.debug_|\.symtab'; then
+    elif grep -qE '\.debug_|\.symtab' <<<"$(readelf -S "$binary")"; then
         fail "bin/$program is not stripped"
     fi
 done

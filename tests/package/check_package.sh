@@ -51,10 +51,14 @@ tar -tf "$orig" >"$work/orig" 2>/dev/null || fail "$(basename "$orig") cannot be
 for path in CMakeLists.txt LICENSE ui/main_window.cpp tests/data/musicxml-4.0/musicxml.xsd; do
     grep -qxF "tunovo-$upstream/$path" "$work/orig" || fail "the orig tarball lacks $path"
 done
-if grep -E "^tunovo-$upstream/(build[^/]*|obj-[^/]*|\.git|debian)/" "$work/orig" | head -n 5 | grep .; then
+if grep -E "^tunovo-$upstream/(build[^/]*|obj-[^/]*|\.git|debian)/" "$work/orig" >"$work/unwanted"; then
+    head -n 5 "$work/unwanted"
     fail "the orig tarball holds build output, git's own files or debian/ (above)"
 fi
-tar -tf "$debian_tar" 2>/dev/null | grep -qxF debian/copyright || fail "$(basename "$debian_tar") lacks debian/copyright"
+# Listed into a file first: under pipefail, grep -q leaving early would
+# fail the listing with SIGPIPE.
+tar -tf "$debian_tar" >"$work/debian" 2>/dev/null || fail "$(basename "$debian_tar") cannot be read"
+grep -qxF debian/copyright "$work/debian" || fail "$(basename "$debian_tar") lacks debian/copyright"
 for file in "$orig" "$debian_tar"; do
     grep -qF " $(basename "$file")" "$dsc" || fail "$(basename "$dsc") does not name $(basename "$file")"
 done
@@ -101,9 +105,9 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 for program in tunovo tunovo-export tunovo-compose; do
     binary=$root/usr/bin/$program
-    readelf -S "$binary" | grep -qE '\.debug_|\.symtab' && fail "usr/bin/$program is not stripped"
-    readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "usr/bin/$program is not linked with bindnow"
-    readelf -h "$binary" | grep -q 'DYN' || fail "usr/bin/$program is not position independent"
+    grep -qE '\.debug_|\.symtab' <<<"$(readelf -S "$binary")" && fail "usr/bin/$program is not stripped"
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -d "$binary")" || fail "usr/bin/$program is not linked with bindnow"
+    grep -q 'DYN' <<<"$(readelf -h "$binary")" || fail "usr/bin/$program is not position independent"
 done
 # The sound libraries are opened only for audio: a link to them would make
 # them a hard dependency.
